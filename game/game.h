@@ -1,0 +1,19 @@
+// The routines of the puzzle: parameterless subroutines on the game state of state.h.
+#pragma once
+
+#include "game/state.h"
+
+// The main routine: creates the state, asks for the disk count, deals and runs the command
+// loop until command 9 ends the program.
+void $BAS_MAIN();
+
+void NewGame();          // shows the disk count and deals both sets
+void DrawBoard();        // clears the screen and paints the static board
+void DrawDisk();         // paints disk O at level BB of pole B in colour C
+void EraseDisk();        // removes disk O at level BB of pole B and restores the pole
+void EnterMove();        // one move, or a command number left in IMO
+void CheckCompletion();  // congratulates when the position is solved
+void UndoMove();         // takes back the last logged move
+void ReplayMoves();      // replays the log from a fresh deal
+void DelayStep();        // the replay's busy pause of 3,000,001 counting steps
+void WaitForSpace();     // the replay's pause, until a space is polled

@@ -1,0 +1,37 @@
+// The narrow interface between the runtime's operations and what presents the screen and
+// delivers keys: a real window, or the scripted test backend.
+#pragma once
+
+#include <string>
+
+#include "screen/model.h"
+
+namespace screen {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The statement clock reached g_service_due: handle pending window events, present a changed
+  // screen, pace busy loops, and set the next g_service_due.
+  virtual void Service() = 0;
+
+  // Presents the screen, then waits until a key is there and takes it. May throw ProgramEnd.
+  virtual std::string ReadKey() = 0;
+
+  // Takes a waiting key, or gives the empty text at once.
+  virtual std::string PollKey() = 0;
+
+  // Queues one beep and returns at once.
+  virtual void Beep() = 0;
+};
+
+// The one screen model every operation draws on.
+Model& TheModel();
+
+// Makes a backend the one the operations use (nullptr: none); resets the statement clock and
+// the drawing area, so each run starts afresh.
+void InstallBackend(Backend* backend);
+Backend* InstalledBackend();
+
+}  // namespace screen

@@ -1,0 +1,106 @@
+// The screen model shared by every backend: a graphics plane of colour numbers and a text grid
+// in front of it, and the composition of the two into the picture a player sees.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace screen {
+
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 400;
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 24;
+inline constexpr int kGlyphHeight = 16;
+
+// Colour number to 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0xAA0000, 0xAA00AA, 0x00AA00, 0x00AAAA, 0xAAAA00, 0xAAAAAA,
+    0x555555, 0x5555FF, 0xFF5555, 0xFF55FF, 0x55FF55, 0x55FFFF, 0xFFFF55, 0xFFFFFF};
+
+// Row r of the text grid starts at this pixel row; rows are 400/24 pixels apart, so some are
+// 17 pixels high and show one line of graphics under their 16-pixel glyphs.
+constexpr int RowTop(int row) {
+  return kHeight * row / kRows;
+}
+constexpr int ColumnLeft(int column) {
+  return 8 * column;
+}
+
+// One cell of the text grid. A full-width character fills two cells: the left one holds it
+// with kLeft, the right one the same character with kRight.
+struct Cell {
+  enum Part : std::uint8_t { kSingle, kLeft, kRight };
+  char32_t ch = U' ';
+  std::uint8_t colour = 0;
+  Part part = kSingle;
+  const std::uint8_t* glyph = nullptr;  // 16 rows of 1 byte (half) or 2 bytes (full width)
+};
+
+class Model {
+ public:
+  Model() { Clear(); }
+
+  void Clear();
+
+  // Colour number of the graphics plane at (x, y); no text.
+  std::uint8_t Pixel(int x, int y) const { return plane_[y * kWidth + x]; }
+  // Box with both corners included, clipped to the plane.
+  void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour);
+  void OutlineBox(int x1, int y1, int x2, int y2, std::uint8_t colour);
+
+  const Cell& At(int column, int row) const { return cells_[row * kColumns + column]; }
+
+  // Writes one character at the text position in the text colour and moves the position on.
+  // A character that does not fit the rest of the row goes to the start of the next one; one
+  // that falls below the last row is dropped.
+  void Put(char32_t ch);
+  // Writes UTF-8 text character by character.
+  void PutText(const std::string& utf8);
+  void NewLine() {
+    column_ = 0;
+    ++row_;
+  }
+
+  void Locate(int column, int row) {
+    column_ = column;
+    row_ = row;
+  }
+  int column() const { return column_; }
+  int row() const { return row_; }
+  void SetColour(std::uint8_t colour) { colour_ = colour; }
+  std::uint8_t colour() const { return colour_; }
+
+  // The text of a row as UTF-8, each full-width character once, trailing blanks cut.
+  std::string RowText(int row) const;
+
+  // The picture: colour numbers of all 640 by 400 pixels, text over graphics.
+  void Compose(std::uint8_t* out) const;
+  // The same picture as 0xRRGGBB (alpha 0xFF in the top byte).
+  void ComposeRgb(std::uint32_t* out) const;
+  // Colour number of the composed picture at (x, y).
+  std::uint8_t ComposedPixel(int x, int y) const;
+
+  // Raised on every change, so a backend presents only when something changed.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  void Blank(int column, int row);
+  void Changed() { ++generation_; }
+
+  std::array<std::uint8_t, kWidth * kHeight> plane_{};
+  std::array<Cell, kColumns * kRows> cells_{};
+  int column_ = 0;
+  int row_ = 0;
+  std::uint8_t colour_ = 7;
+  std::uint64_t generation_ = 0;
+};
+
+// Appends the UTF-8 form of one character.
+void AppendUtf8(std::string& out, char32_t ch);
+// Decodes the first character of UTF-8 text at pos and moves pos past it; malformed bytes give
+// U+FFFD one byte at a time.
+char32_t NextUtf8(const std::string& text, std::size_t& pos);
+
+}  // namespace screen

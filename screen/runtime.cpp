@@ -1,0 +1,211 @@
+// The operations of the runtime, on the one screen model and the installed backend.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/model.h"
+#include "screen/screen.h"
+
+namespace screen {
+namespace {
+
+Model g_model;
+Backend* g_backend = nullptr;
+
+// The drawing area: world coordinates of the left, top, right and bottom pixel.
+struct Area {
+  float x1 = 0, y1 = 0, x2 = kWidth - 1, y2 = kHeight - 1;
+} g_area;
+
+int ToPixelX(float x) {
+  return static_cast<int>(std::lround((x - g_area.x1) * (kWidth - 1) / (g_area.x2 - g_area.x1)));
+}
+int ToPixelY(float y) {
+  return static_cast<int>(std::lround((y - g_area.y1) * (kHeight - 1) / (g_area.y2 - g_area.y1)));
+}
+
+void Line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    g_model.FillBox(x1, y1, x1, y1, colour);
+    if (x1 == x2 && y1 == y2) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x1 += sx;
+    if (e2 <= dx) err += dx, y1 += sy;
+  }
+}
+
+void Separate(int separator) {
+  if (separator == 0) {
+    g_model.NewLine();
+  } else if (separator == 1) {
+    const int zone = (g_model.column() / 14 + 1) * 14;
+    if (zone >= kColumns) {
+      g_model.NewLine();
+    } else {
+      g_model.Locate(zone, g_model.row());
+    }
+  }
+}
+
+// Classic BASIC: a sign place (blank for a non-negative number), the digits, one blank.
+std::string FormatNumber(float number) {
+  std::string text = number < 0 ? "-" : " ";
+  const double magnitude = std::fabs(static_cast<double>(number));
+  char digits[32];
+  if (magnitude == std::floor(magnitude) && magnitude < 1e7) {
+    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+  } else {
+    std::snprintf(digits, sizeof digits, "%.7G", magnitude);
+  }
+  return text + digits + " ";
+}
+
+}  // namespace
+
+Model& TheModel() {
+  return g_model;
+}
+
+void InstallBackend(Backend* backend) {
+  g_backend = backend;
+  g_area = Area{};
+  g_statements = 0;
+  g_service_due = 0;
+}
+
+Backend* InstalledBackend() {
+  return g_backend;
+}
+
+void ServiceDue() {
+  if (g_backend != nullptr) {
+    g_backend->Service();
+  } else {
+    g_service_due = std::numeric_limits<std::uint64_t>::max();
+  }
+}
+
+}  // namespace screen
+
+using screen::g_backend;
+using screen::g_model;
+
+void $PsWINDOW1(float x1, float y1, float x2, float y2) {
+  if (x1 == x2 || y1 == y2) return;  // no area to map onto
+  screen::g_area = {x1, y1, x2, y2};
+}
+
+void $PsCLS() {
+  g_model.Clear();
+}
+
+void $PsCOLOR(int colour) {
+  g_model.SetColour(static_cast<std::uint8_t>(colour & 15));
+}
+
+void $PsLOCATE(int column, int row) {
+  g_model.Locate(column, row);
+}
+
+void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, int mode) {
+  if (relative == 1) {
+    x2 += x1;
+    y2 += y1;
+  }
+  const auto c = static_cast<std::uint8_t>(colour & 15);
+  const int px1 = screen::ToPixelX(x1), py1 = screen::ToPixelY(y1);
+  const int px2 = screen::ToPixelX(x2), py2 = screen::ToPixelY(y2);
+  if (mode == 2) {
+    g_model.FillBox(px1, py1, px2, py2, c);
+  } else if (mode == 1) {
+    g_model.OutlineBox(px1, py1, px2, py2, c);
+  } else {
+    screen::Line(px1, py1, px2, py2, c);
+  }
+}
+
+void $PsPRINTs() {}
+void $PsPRINTend() {}
+
+void $PsPRINT5(const std::string& text, int separator) {
+  g_model.PutText(text);
+  screen::Separate(separator);
+}
+
+void $PsPRINT4(float number, int separator) {
+  $PsPRINT5(screen::FormatNumber(number), separator);
+}
+
+void $PsPRINTtmp(float number, int separator) {
+  $PsPRINT4(number, separator);
+}
+
+std::string $PbFldConst(const char* literal) {
+  return literal;
+}
+
+std::string $PfSPACE24(int n) {
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+}
+
+std::string $PfCHR24(int code) {
+  std::string text;
+  if (code >= 0 && code <= 0x10FFFF) screen::AppendUtf8(text, static_cast<char32_t>(code));
+  return text;
+}
+
+void $PsBEEP() {
+  if (g_backend != nullptr) g_backend->Beep();
+}
+
+std::string $PfINPUT241(int count) {
+  std::string keys;
+  for (int i = 0; i < count && g_backend != nullptr; ++i)
+    keys += g_backend->ReadKey();
+  return keys;
+}
+
+float $PfVAL(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  const std::size_t start = i;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i > from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool any = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (!any) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    std::size_t mark = i++;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) i = mark;
+  }
+  const float value = std::strtof(text.substr(start, i - start).c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+std::string $PfINKEY24() {
+  return g_backend != nullptr ? g_backend->PollKey() : std::string();
+}
+
+bool $PbCMP5(const std::string& a, const std::string& b) {
+  return a == b;
+}
+
+void $PsEND() {
+  throw screen::ProgramEnd{0};
+}

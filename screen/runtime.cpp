@@ -63,7 +63,9 @@ std::string FormatNumber(float number) {
   } else {
     std::snprintf(digits, sizeof digits, "%.7G", magnitude);
   }
-  return text + digits + " ";
+  // A fraction prints without its leading zero: " .5 ".
+  const char* shown = (digits[0] == '0' && digits[1] == '.') ? digits + 1 : digits;
+  return text + shown + " ";
 }
 
 }  // namespace

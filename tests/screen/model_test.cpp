@@ -1,13 +1,280 @@
+// The screen model and the drawing and printing operations on it.
 #include "screen/model.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/font.h"
+#include "screen/screen.h"
+
 namespace screen {
 namespace {
 
-TEST(Model, Placeholder) {
-  Model m;
-  EXPECT_EQ(m.RowText(0), "");
+// Each test starts on a cleared screen with the identity drawing area and no backend.
+class Ops : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallBackend(nullptr);
+    TheModel() = Model();
+    $PsWINDOW1(0, 0, 639, 399);
+    $PsCOLOR(7);
+  }
+  const Model& m() const { return TheModel(); }
+
+  // The pixels of colour c inside the rectangle, counted.
+  int Count(int x1, int y1, int x2, int y2, int c) const {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x)
+        n += m().Pixel(x, y) == c;
+    }
+    return n;
+  }
+  int CountAll(int c) const { return Count(0, 0, kWidth - 1, kHeight - 1, c); }
+};
+
+struct BoxCase {
+  const char* name;
+  float x1, y1;
+  int relative;
+  float x2, y2;
+  int left, top, right, bottom;  // the pixels the box must cover, inclusive
+};
+
+TEST_F(Ops, FilledBoxesCoverBothCornersInAnyOrderAndClip) {
+  const BoxCase cases[] = {
+      {"plain", 80, 120, 0, 96, 300, 80, 120, 96, 300},
+      {"swapped", 96, 300, 0, 80, 120, 80, 120, 96, 300},
+      {"relative", 18, 284, 1, 140, 15, 18, 284, 158, 299},
+      {"one pixel", 5, 5, 0, 5, 5, 5, 5, 5, 5},
+      {"clipped", -20, -30, 0, 700, 10, 0, 0, 639, 10},
+      {"clipped bottom right", 630, 390, 1, 50, 50, 630, 390, 639, 399},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    $PsCLS();
+    $PsLINE(c.x1, c.y1, c.relative, c.x2, c.y2, 13, 2);
+    const int area = (c.right - c.left + 1) * (c.bottom - c.top + 1);
+    EXPECT_EQ(Count(c.left, c.top, c.right, c.bottom, 13), area);
+    EXPECT_EQ(CountAll(13), area) << "nothing outside the box";
+  }
+}
+
+TEST_F(Ops, BoxEntirelyOffScreenDrawsNothing) {
+  $PsLINE(700, 500, 0, 800, 600, 4, 2);
+  $PsLINE(-50, -50, 0, -1, -1, 4, 1);
+  EXPECT_EQ(CountAll(4), 0);
+}
+
+TEST_F(Ops, OutlineDrawsOnlyTheEdges) {
+  $PsLINE(10, 20, 1, 20, 15, 5, 1);  // 21 by 16 pixels
+  EXPECT_EQ(Count(10, 20, 30, 35, 5), 2 * 21 + 2 * 14);
+  EXPECT_EQ(m().Pixel(10, 20), 5);
+  EXPECT_EQ(m().Pixel(30, 35), 5);
+  EXPECT_EQ(m().Pixel(11, 21), 0) << "inside stays";
+  EXPECT_EQ(m().Pixel(29, 34), 0);
+  EXPECT_EQ(CountAll(5), 2 * 21 + 2 * 14);
+}
+
+TEST_F(Ops, DrawingAreaMapsWorldCoordinates) {
+  $PsWINDOW1(0, 0, 319, 199);  // every world unit two pixels (rounded)
+  $PsLINE(0, 0, 0, 319, 199, 2, 2);
+  EXPECT_EQ(CountAll(2), kWidth * kHeight);
+}
+
+TEST_F(Ops, PrintSeparatorsAndLineEnd) {
+  $PsLOCATE(40, 2);
+  $PsPRINTs();
+  $PsPRINT5("ab", 2);
+  $PsPRINT5("cd", 2);
+  $PsPRINTend();
+  EXPECT_EQ(m().column(), 44);
+  EXPECT_EQ(m().row(), 2);
+  $PsPRINTs();
+  $PsPRINT5("e", 0);
+  $PsPRINTend();
+  EXPECT_EQ(m().column(), 0);
+  EXPECT_EQ(m().row(), 3);
+  EXPECT_EQ(m().RowText(2), std::string(40, ' ') + "abcde");
+  $PsPRINT5("x", 1);  // comma: next print zone of 14 columns
+  EXPECT_EQ(m().column(), 14);
+}
+
+TEST_F(Ops, NumbersPrintWithSignPlaceAndTrailingBlank) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{3, " 3 "},         {0, " 0 "},         {-0.0f, " 0 "},         {-7, "-7 "},
+               {500, " 500 "},     {20001, " 20001 "}, {1234567, " 1234567 "}, {0.5f, " .5 "},
+               {-2.25f, "-2.25 "}, {1e10f, " 1E+10 "}};
+  for (const auto& c : cases) {
+    $PsCLS();
+    $PsPRINT4(c.value, 2);
+    EXPECT_EQ(m().RowText(0) + std::string(m().column() - m().RowText(0).size(), ' '), c.text)
+        << c.value;
+  }
+}
+
+TEST_F(Ops, TextShowsItsGlyphInItsColourOverGraphics) {
+  $PsLINE(0, 0, 0, 639, 399, 9, 2);
+  $PsCOLOR(0);
+  $PsLOCATE(10, 20);
+  $PsPRINT5("１", 0);
+  const Cell& cell = m().At(10, 20);
+  EXPECT_EQ(cell.ch, U'１');
+  EXPECT_EQ(cell.colour, 0);
+  EXPECT_EQ(cell.part, Cell::kLeft);
+  EXPECT_EQ(m().At(11, 20).part, Cell::kRight);
+
+  // The glyph's set pixels show the text colour, every other pixel the graphics.
+  const Glyph g = FindGlyph(U'１');
+  int set = 0;
+  for (int dy = 0; dy < 16; ++dy) {
+    for (int dx = 0; dx < 16; ++dx) {
+      const bool on = (((g.bits[2 * dy] << 8) | g.bits[2 * dy + 1]) >> (15 - dx)) & 1;
+      set += on;
+      EXPECT_EQ(m().ComposedPixel(80 + dx, RowTop(20) + dy), on ? 0 : 9);
+    }
+  }
+  EXPECT_GT(set, 10);
+  EXPECT_EQ(RowTop(20), 333) << "row 20 starts at floor(400*20/24)";
+  EXPECT_EQ(m().Pixel(85, 340), 9) << "text leaves the graphics plane alone";
+
+  // A box drawn later does not erase the text in front of it.
+  $PsLINE(0, 0, 0, 639, 399, 3, 2);
+  EXPECT_EQ(m().At(10, 20).ch, U'１');
+}
+
+TEST_F(Ops, SpacesShowOnlyGraphics) {
+  $PsLINE(0, 0, 0, 639, 399, 9, 2);
+  $PsLOCATE(0, 0);
+  $PsPRINT5("AB", 2);
+  $PsLOCATE(0, 0);
+  $PsPRINT5($PfSPACE24(2), 2);
+  for (int y = 0; y < 17; ++y) {
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(m().ComposedPixel(x, y), 9);
+  }
+}
+
+TEST_F(Ops, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
+  const struct {
+    const char* name;
+    int column;
+    int blank_left, blank_right;  // the cell of the old character that must be blank
+  } cases[] = {{"left half", 10, 11, 11}, {"right half", 11, 10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    $PsCLS();
+    $PsLOCATE(10, 5);
+    $PsPRINT5("円", 2);
+    $PsLOCATE(c.column, 5);
+    $PsPRINT5("x", 2);
+    EXPECT_EQ(m().At(c.column, 5).ch, U'x');
+    EXPECT_EQ(m().At(c.blank_left, 5).ch, U' ');
+    EXPECT_EQ(m().At(c.blank_left, 5).part, Cell::kSingle);
+  }
+  // A full-width character over the right half of one and the left half of the next.
+  $PsCLS();
+  $PsLOCATE(0, 1);
+  $PsPRINT5("円盤", 2);
+  $PsLOCATE(1, 1);
+  $PsPRINT5("数", 2);
+  EXPECT_EQ(m().RowText(1), " 数");
+  EXPECT_EQ(m().At(0, 1).part, Cell::kSingle);
+  EXPECT_EQ(m().At(3, 1).part, Cell::kSingle);
+}
+
+TEST_F(Ops, TextNeverLeavesTheGrid) {
+  $PsLOCATE(78, 23);
+  $PsPRINT5("abcdefgh円盤の数", 0);  // runs past the last column of the last row
+  $PsPRINT5("more", 0);
+  EXPECT_EQ(m().RowText(23).substr(78), "ab");
+  $PsLOCATE(79, 3);
+  $PsPRINT5("円", 2);  // a full-width character does not fit the last column
+  EXPECT_EQ(m().At(79, 3).ch, U' ');
+  EXPECT_EQ(m().At(0, 4).ch, U'円');
+  $PsLOCATE(200, 100);
+  $PsPRINT5("x", 0);
+  $PsLOCATE(-5, -5);
+  $PsPRINT5("y", 0);
+  SUCCEED();
+}
+
+TEST_F(Ops, ClearErasesTextAndGraphics) {
+  $PsLINE(0, 0, 0, 639, 399, 11, 2);
+  $PsLOCATE(5, 5);
+  $PsPRINT5("おめでとう！", 0);
+  $PsCLS();
+  EXPECT_EQ(CountAll(0), kWidth * kHeight);
+  for (int r = 0; r < kRows; ++r)
+    EXPECT_EQ(m().RowText(r), "");
+  EXPECT_EQ(m().column(), 0);
+  EXPECT_EQ(m().row(), 0);
+}
+
+TEST(Val, NumberTheTextBeginsWith) {
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {{"3", 3},      {"0", 0},     {"9", 9},      {"  42x", 42}, {"-5", -5}, {"+7", 7},
+               {"2.5", 2.5f}, {".5", 0.5f}, {"1e3", 1000}, {"1e", 1},     {"a", 0},   {" ", 0},
+               {"", 0},       {"\r", 0},    {"-", 0},      {"１", 0},     {"1e99", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ($PfVAL(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Texts, ConstantsSpacesCharactersAndComparison) {
+  EXPECT_EQ($PbFldConst("回目"), "回目");
+  EXPECT_EQ($PfSPACE24(5), "     ");
+  EXPECT_EQ($PfSPACE24(0), "");
+  EXPECT_EQ($PfSPACE24(-3), "");
+  EXPECT_EQ($PfCHR24(13), "\r");
+  EXPECT_EQ($PfCHR24(65), "A");
+  EXPECT_TRUE($PbCMP5($PfCHR24(13), "\r"));
+  EXPECT_FALSE($PbCMP5(" ", ""));
+}
+
+// Every character of the game's own texts has a glyph of its own, of the width the layout
+// counts on.
+TEST(Font, CoversEveryCharacterOfTheGame) {
+  const char* full_width[] = {
+      "円盤の数を入力して！（２から５枚）",
+      "円盤の数は、枚",
+      "カロメッテラン",
+      "１２３",
+      "操作番号５：復元６：１つ前７：最初から８：枚数変更９：終了",
+      "回目移動する円盤の棒番号または操作番号を入力して！移動先の棒番号を入力して！取消：",
+      "おめでとう！回で完成です！",
+      "リターンキーで中断　スペースキーで停止／再開",
+  };
+  for (const char* text : full_width) {
+    const std::string s = text;
+    for (std::size_t pos = 0; pos < s.size();) {
+      const char32_t ch = NextUtf8(s, pos);
+      EXPECT_TRUE(HasGlyph(ch)) << std::hex << static_cast<unsigned>(ch);
+      EXPECT_TRUE(FindGlyph(ch).wide) << std::hex << static_cast<unsigned>(ch);
+    }
+  }
+  for (char ch : std::string("?=by Quorvel()0123456789 ")) {
+    EXPECT_TRUE(HasGlyph(static_cast<unsigned char>(ch))) << ch;
+    EXPECT_FALSE(FindGlyph(static_cast<unsigned char>(ch)).wide) << ch;
+  }
+}
+
+TEST(Font, MissingCharacterShowsAVisiblePlaceholder) {
+  for (char32_t ch : {char32_t{0xE000}, char32_t{0x10FFFD}, char32_t{0x2FFFF}}) {
+    const Glyph g = FindGlyph(ch);
+    int set = 0;
+    for (int i = 0; i < (g.wide ? 32 : 16); ++i)
+      set += g.bits[i] != 0;
+    EXPECT_GT(set, 4) << std::hex << static_cast<unsigned>(ch);
+  }
+  Model model;
+  model.PutText("\xFF\xFE");  // malformed UTF-8 prints placeholders, no crash
+  EXPECT_EQ(model.column(), 2);
 }
 
 }  // namespace

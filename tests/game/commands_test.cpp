@@ -1,0 +1,134 @@
+// Commands at the source prompt: 4, 7, 8 and 9 at any time, 5 and 6 only with a move logged.
+#include "tests/game/game_fixture.h"
+
+namespace game_test {
+namespace {
+
+// Situations of a game of two disks per set, as the keys that lead there from the deal.
+const struct {
+  const char* what;
+  std::string keys;
+} kSituations[] = {
+    {"before the first move", ""},     {"after two moves", "1312"}, {"after a put-back", "10"},
+    {"on a solved position", kSolve2}, {"after an undo", "13126"},  {"after a replay", "135"},
+};
+
+// One session per situation, so no fixtures in this file.
+TEST(Commands, NineEndsOnAClearedScreenAtAnyTime) {
+  for (const auto& situation : kSituations) {
+    SCOPED_TRACE(situation.what);
+    Session s;
+    s.Start($BAS_MAIN);
+    s.Type("2" + situation.keys);
+    ASSERT_TRUE(AtSourcePrompt(s));
+    const int beeps = s.beeps();
+    s.Type("9");
+    ASSERT_TRUE(s.ended());
+    EXPECT_EQ(s.beeps(), beeps);
+    EXPECT_EQ(s.model().colour(), kGrey);
+    int painted = 0;
+    for (int y = 0; y < screen::kHeight; ++y) {
+      for (int x = 0; x < screen::kWidth; ++x)
+        painted += s.Pixel(x, y) != 0;
+    }
+    EXPECT_EQ(painted, 0);
+    for (int row = 0; row < screen::kRows; ++row)
+      EXPECT_EQ(s.Row(row), "") << "row " << row;
+  }
+}
+
+TEST(Commands, SevenDealsAfreshWithTheSameCountAndAnEmptyLog) {
+  for (const auto& situation : kSituations) {
+    SCOPED_TRACE(situation.what);
+    Session s;
+    s.Start($BAS_MAIN);
+    s.Type("3");
+    const Screen fresh = Snapshot(s);
+    s.Type(situation.keys);
+    const int beeps = s.beeps(), read = s.keys_read();
+    s.Type("7");
+    ASSERT_TRUE(AtSourcePrompt(s));
+    EXPECT_EQ(EN, 3);
+    EXPECT_EQ(IDS, 0);
+    EXPECT_TRUE(HoldsPosition(Dealt(3)));
+    EXPECT_TRUE(Snapshot(s) == fresh) << "the screen differs from the first deal's";
+    EXPECT_EQ(BeepsSince(s, beeps), std::vector<int>{read + 1});
+    s.Type("56");  // refused silently: the log is empty
+    EXPECT_EQ(s.beeps(), beeps + 1);
+    EXPECT_TRUE(AtSourcePrompt(s));
+  }
+}
+
+TEST(Commands, EightAsksForANewCountOnAFreshBoard) {
+  for (const auto& situation : kSituations) {
+    SCOPED_TRACE(situation.what);
+    Session s;
+    s.Start($BAS_MAIN);
+    const Screen fresh = Snapshot(s);
+    s.Type("2" + situation.keys);
+    const int beeps = s.beeps(), read = s.keys_read();
+    s.Type("8");
+    ASSERT_TRUE(AtCountPrompt(s));
+    EXPECT_TRUE(Snapshot(s) == fresh) << "the screen differs from the first prompt's";
+    EXPECT_EQ(BeepsSince(s, beeps), std::vector<int>{read + 1});
+    s.Type("4");
+    EXPECT_EQ(IDS, 0);
+    EXPECT_TRUE(HoldsPosition(Dealt(4)));
+    EXPECT_TRUE(BoardShows(s, Dealt(4)));
+    EXPECT_EQ(s.Row(3), MoveNumberRow(1));
+  }
+}
+
+// 4 is no command of the legend: it only runs the check and asks again, with a beep.
+TEST(Commands, FourChangesNothingAndAsksAgain) {
+  for (const auto& situation : kSituations) {
+    SCOPED_TRACE(situation.what);
+    Session s;
+    s.Start($BAS_MAIN);
+    s.Type("2" + situation.keys);
+    const Position before = Current();
+    const float moves = IDS;
+    const Screen screen_before = Snapshot(s);
+    const int beeps = s.beeps(), read = s.keys_read();
+    s.Type("4");
+    ASSERT_TRUE(AtSourcePrompt(s));
+    EXPECT_TRUE(HoldsPosition(before));
+    EXPECT_EQ(IDS, moves);
+    EXPECT_TRUE(Snapshot(s) == screen_before);
+    const bool solved = situation.keys == kSolve2;
+    const std::vector<int> expected =
+        solved ? std::vector<int>{read + 1, read + 1} : std::vector<int>{read + 1};
+    EXPECT_EQ(BeepsSince(s, beeps), expected);
+  }
+}
+
+// 5 and 6 need a logged move; with one they are taken (their effects are tested elsewhere).
+TEST(Commands, FiveAndSixAreRefusedSilentlyWhileTheLogIsEmpty) {
+  const struct {
+    const char* what;
+    std::string keys;
+  } empty_logs[] = {
+      {"at the deal", ""},
+      {"after a put-back", "10"},
+      {"after every move was taken back", "131266"},
+      {"after command 7", "137"},
+      {"after command 8", "1383"},
+  };
+  for (const auto& c : empty_logs) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.Start($BAS_MAIN);
+    s.Type("2" + c.keys);
+    ASSERT_TRUE(AtSourcePrompt(s));
+    ASSERT_EQ(IDS, 0);
+    const Screen screen_before = Snapshot(s);
+    const int beeps = s.beeps();
+    s.Type("5656");
+    EXPECT_TRUE(AtSourcePrompt(s));
+    EXPECT_EQ(s.beeps(), beeps);
+    EXPECT_TRUE(Snapshot(s) == screen_before);
+  }
+}
+
+}  // namespace
+}  // namespace game_test

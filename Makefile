@@ -8,6 +8,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libgtest-dev \
@@ -50,6 +51,13 @@ test: build build-asan
 # Rewrites the golden screens from what the game draws now; review them before committing.
 golden: build
 	UPDATE_GOLDEN=1 ./$(BUILD)/game_tests --gtest_filter='Golden*'
+
+# Every benchmark, with its figures beside their targets: the microbenchmarks, then the game in
+# its real window against a bare SDL2 program, both under Xvfb.
+bench: build
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench xbench sdl_reference
+	bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

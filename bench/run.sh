@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints the tables: the microbenchmarks, then the game and the bare
+# SDL2 reference under a private Xvfb display.
+#
+#   bash bench/run.sh BENCH_BUILD_DIR GAME_PROGRAM [RUNS]
+#
+# The audio is SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so that a beep opens a
+# device as it would on a player's machine.
+set -euo pipefail
+
+bench_build=${1:?bench build folder}
+game=${2:?game program}
+runs=${3:-3}
+out=$bench_build/bench
+
+echo "== Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo
+echo "== Microbenchmarks"
+"$out/micro_bench" --benchmark_color=false | tee "$out/micro.txt"
+echo
+
+if [ ! -x "$game" ]; then
+  echo "== Whole program: $game is not built; skipped"
+  exit 0
+fi
+
+echo "== Whole program under Xvfb ($runs runs)"
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT
+for _ in $(seq 100); do
+  [ -s "$fdfile" ] && break
+  sleep 0.05
+done
+if [ ! -s "$fdfile" ]; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$fdfile")"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+"$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
+  --markdown "$out/whole.md"

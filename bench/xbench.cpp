@@ -1,0 +1,660 @@
+// The whole-program benchmark: runs the game and the bare SDL2 reference on an X display (Xvfb),
+// types real key events through XTest and watches the pixels on the X server with XGetImage.
+//
+//   xbench --game build/karometteran --reference build-bench/bench/sdl_reference
+//          [--runs 3] [--start-runs 7] [--markdown FILE]
+//
+// For each program, the median over the runs of:
+//   start to first frame      fork until the first picture's pixels are on the server
+//   CPU while waiting          utime+stime over 5 s at a prompt, 2 s after the last key
+//   wake-ups while waiting     voluntary+involuntary context switches of all threads, per s
+//   key to pixels              XTest key until the changed pixels are on the server; median
+//                              and worst of 50 keys, for a lift, a move and a refused placement
+//                              (the refused key and a 0 typed at once, timed to the put-back,
+//                              since a refusal itself changes no pixel)
+//   replay of 20 steps         each of the 60 pauses between the presented stages against
+//                              0.2 s, and the CPU from the key to the end of the replay
+//   peak RSS                   VmHWM at the end of the run
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::duration;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return duration<double>(b - a).count();
+}
+
+void SleepUs(int us) {
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What /proc tells about a process.
+
+struct ProcSample {
+  double cpu_ticks_s = 0;  // utime+stime of all threads, in seconds (clock-tick resolution)
+  double cpu_exact_s = 0;  // sum of the threads' schedstat run times, in seconds
+  long switches = 0;       // voluntary + involuntary context switches of all threads
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+long StatusField(const std::string& status, const std::string& name) {
+  const auto at = status.find(name + ":");
+  if (at == std::string::npos) return 0;
+  return std::strtol(status.c_str() + at + name.size() + 1, nullptr, 10);
+}
+
+ProcSample Sample(pid_t pid) {
+  ProcSample s;
+  const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  if (close != std::string::npos) {
+    std::istringstream fields(stat.substr(close + 2));
+    std::string f;
+    // After the command: state is field 3; utime and stime are fields 14 and 15.
+    std::vector<std::string> v;
+    while (fields >> f)
+      v.push_back(f);
+    if (v.size() > 12) {
+      s.cpu_ticks_s =
+          (std::stod(v[11]) + std::stod(v[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+  }
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (const dirent* e = readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      const std::string task = tasks + "/" + e->d_name;
+      const std::string status = ReadWhole(task + "/status");
+      s.switches += StatusField(status, "voluntary_ctxt_switches") +
+                    StatusField(status, "nonvoluntary_ctxt_switches");
+      s.cpu_exact_s += std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
+    }
+    closedir(dir);
+  }
+  return s;
+}
+
+double PeakRssMb(pid_t pid) {
+  return StatusField(ReadWhole("/proc/" + std::to_string(pid) + "/status"), "VmHWM") / 1024.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The X side: finding the program's window, reading its pixels, typing keys.
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+class X {
+ public:
+  X() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) throw std::runtime_error("cannot open the X display (DISPLAY?)");
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
+      throw std::runtime_error("the X server has no XTEST extension");
+    XSetErrorHandler(IgnoreErrors);
+    pid_atom_ = XInternAtom(display_, "_NET_WM_PID", False);
+  }
+  ~X() { XCloseDisplay(display_); }
+
+  // The largest viewable window that names pid as its owner, or 0.
+  Window FindWindow(pid_t pid) {
+    Window best = 0;
+    long best_area = 0;
+    std::function<void(Window)> visit = [&](Window w) {
+      Window root, parent, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return;
+      for (unsigned i = 0; i < count; ++i) {
+        const Window c = children[i];
+        if (OwnerPid(c) == pid) {
+          XWindowAttributes a;
+          if (XGetWindowAttributes(display_, c, &a) && a.map_state == IsViewable &&
+              static_cast<long>(a.width) * a.height > best_area) {
+            best = c;
+            best_area = static_cast<long>(a.width) * a.height;
+          }
+        }
+        visit(c);
+      }
+      if (children != nullptr) XFree(children);
+    };
+    visit(DefaultRootWindow(display_));
+    return best;
+  }
+
+  // Where screen pixel (x, y) of 640 by 400 shows in the window: the picture at the largest
+  // integer scale that fits, centred.
+  struct Geometry {
+    int scale = 1, left = 0, top = 0;
+  };
+  Geometry Measure(Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    Geometry g;
+    g.scale = std::max(1, std::min(a.width / 640, a.height / 400));
+    g.left = (a.width - 640 * g.scale) / 2;
+    g.top = (a.height - 400 * g.scale) / 2;
+    return g;
+  }
+
+  // 0xRRGGBB of the window's pixel, or -1 when it cannot be read.
+  long Pixel(Window w, const Geometry& g, int x, int y) {
+    const int wx = g.left + x * g.scale + g.scale / 2;
+    const int wy = g.top + y * g.scale + g.scale / 2;
+    XImage* image = XGetImage(display_, w, wx, wy, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const long rgb = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return rgb;
+  }
+
+  void Focus(Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    XTestFakeMotionEvent(display_, -1, a.x + a.width / 2, a.y + a.height / 2, 0);
+    XSetInputFocus(display_, w, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+  }
+
+  // Presses and releases the key that types ch.
+  void Type(char ch) {
+    const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(ch));
+    if (code == 0) throw std::runtime_error(std::string("no key types ") + ch);
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XFlush(display_);
+  }
+
+ private:
+  long OwnerPid(Window w) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display_, w, pid_atom_, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (items == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+      XFree(data);
+    }
+    return pid;
+  }
+
+  Display* display_;
+  Atom pid_atom_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A program under test, and what a run of it looks at.
+
+// A pixel of the 640 by 400 picture and the colour it is waited for.
+struct Probe {
+  int x, y;
+  long rgb;
+};
+
+enum class Kind { kSetup, kLift, kMove, kRefused };
+
+// Keys typed at once, and the pixels that show they were handled.
+struct Step {
+  std::string keys;
+  std::vector<Probe> until;
+  Kind kind = Kind::kSetup;
+};
+
+struct Script {
+  std::vector<Probe> first_frame;
+  std::vector<Step> before_idle;  // brings the program to the prompt where it idles
+  std::vector<Step> keys;         // the timed keys (and the setup between them)
+  std::vector<Step> before_replay;
+  char replay_key = '5';
+  std::vector<Probe> replay_stages;  // one probe per presented stage, in order
+};
+
+constexpr long kBlack = 0x000000, kBlue = 0x0000AA, kPole = 0xAA00AA, kGrey = 0xAAAAAA,
+               kBoard = 0x5555FF, kFrame = 0xFF55FF, kWhite = 0xFFFFFF;
+
+// A pixel inside the fill of a disk of size `size` at `level` of `pole`, left of the pole.
+Probe Disk(int pole, int level, int size, long rgb) {
+  return {80 * (2 * pole - 1) + 8 - 10 * size + 4, 300 - 16 * level + 8, rgb};
+}
+
+// The game, dealt five disks a set. The size-3 disk of the first set goes back and forth
+// between pole 1 (level 5) and pole 3 (level 1).
+Script GameScript() {
+  Script s;
+  s.first_frame = {{88, 200, kPole}, {300, 100, kBoard}, {2, 200, kFrame}};
+  s.before_idle = {{"5", {Disk(1, 5, 3, kWhite), Disk(2, 5, 3, kBlue)}, Kind::kSetup}};
+  const auto there_and_back = [](std::vector<Step>& steps, Kind lift, Kind move) {
+    steps.push_back({"1", {Disk(1, 5, 3, kGrey)}, lift});
+    steps.push_back({"3", {Disk(3, 1, 3, kWhite)}, move});
+    steps.push_back({"3", {Disk(3, 1, 3, kGrey)}, lift});
+    steps.push_back({"1", {Disk(1, 5, 3, kWhite)}, move});
+  };
+  for (int i = 0; i < 25; ++i)
+    there_and_back(s.keys, Kind::kLift, Kind::kMove);
+  // The size-3 disk to pole 3; then the size-4 disk lifted and refused there, and put back.
+  s.keys.push_back({"1", {Disk(1, 5, 3, kGrey)}, Kind::kSetup});
+  s.keys.push_back({"3", {Disk(3, 1, 3, kWhite)}, Kind::kSetup});
+  for (int i = 0; i < 50; ++i) {
+    s.keys.push_back({"1", {Disk(1, 4, 4, kGrey)}, Kind::kSetup});
+    s.keys.push_back({"30", {Disk(1, 4, 4, kWhite)}, Kind::kRefused});
+  }
+  // A fresh deal and a log of 20 moves.
+  s.before_replay.push_back({"7", {Disk(1, 5, 3, kWhite), Disk(3, 1, 3, kBoard)}, Kind::kSetup});
+  for (int i = 0; i < 10; ++i)
+    there_and_back(s.before_replay, Kind::kSetup, Kind::kSetup);
+  for (int step = 1; step <= 20; ++step) {
+    const bool out = step % 2 == 1;
+    const Probe from = out ? Disk(1, 5, 3, 0) : Disk(3, 1, 3, 0);
+    const Probe to = out ? Disk(3, 1, 3, 0) : Disk(1, 5, 3, 0);
+    s.replay_stages.push_back({from.x, from.y, kGrey});
+    s.replay_stages.push_back({from.x, from.y, kBoard});
+    s.replay_stages.push_back({to.x, to.y, kWhite});
+  }
+  s.replay_stages.push_back({55, 380, kBoard});  // the message bar is gone
+  return s;
+}
+
+// The reference: every key shows the next colour of its cycle; its animation shows 61.
+Script ReferenceScript() {
+  const long cycle[3] = {kBoard, kGrey, kWhite};
+  unsigned pictures = 1;
+  const auto next = [&](int keys) {
+    pictures += keys;
+    return std::vector<Probe>{{320, 200, cycle[(pictures - 1) % 3]}};
+  };
+  Script s;
+  s.first_frame = {{320, 200, cycle[0]}};
+  for (int i = 0; i < 25; ++i) {
+    s.keys.push_back({"1", next(1), Kind::kLift});
+    s.keys.push_back({"3", next(1), Kind::kMove});
+    s.keys.push_back({"3", next(1), Kind::kLift});
+    s.keys.push_back({"1", next(1), Kind::kMove});
+  }
+  for (int i = 0; i < 50; ++i) {
+    s.keys.push_back({"1", next(1), Kind::kSetup});
+    s.keys.push_back({"30", next(2), Kind::kRefused});
+  }
+  for (int i = 0; i < 61; ++i)
+    s.replay_stages.push_back(next(1)[0]);
+  return s;
+}
+
+struct Program {
+  std::string name;
+  std::string path;
+  Script script;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One run of a program.
+
+class Run {
+ public:
+  Run(X& x, const Program& program) : x_(x), program_(program) {
+    start_ = Clock::now();
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+      std::perror(program.path.c_str());
+      _exit(127);
+    }
+  }
+  ~Run() { Stop(); }
+
+  // Seconds from the fork until the first picture is on the server.
+  double FirstFrame() {
+    const auto shown = WaitFor(program_.script.first_frame, 20.0, 100);
+    x_.Focus(window_);
+    return Seconds(start_, shown);
+  }
+
+  // Types the keys of a step and waits for its pixels: the time from the first key.
+  double Do(const Step& step, int poll_us = 50) {
+    const auto typed = Clock::now();
+    for (char ch : step.keys)
+      x_.Type(ch);
+    return Seconds(typed, WaitFor(step.until, 5.0, poll_us));
+  }
+
+  Clock::time_point WaitFor(const std::vector<Probe>& probes, double timeout_s, int poll_us) {
+    const auto deadline = Clock::now() + duration<double>(timeout_s);
+    for (;;) {
+      bool all = true;
+      for (const Probe& p : probes) {
+        if (!all) break;
+        long rgb = window_ != 0 ? x_.Pixel(window_, geometry_, p.x, p.y) : -1;
+        if (rgb < 0) {
+          // No window yet, or the one found was replaced (as SDL does when a renderer needs
+          // another visual): look again.
+          window_ = x_.FindWindow(pid_);
+          if (window_ != 0) geometry_ = x_.Measure(window_);
+          rgb = window_ != 0 ? x_.Pixel(window_, geometry_, p.x, p.y) : -1;
+        }
+        all = rgb == p.rgb;
+      }
+      const auto now = Clock::now();
+      if (all) return now;
+      if (now > deadline) {
+        std::ostringstream what;
+        what << "timed out waiting for";
+        for (const Probe& p : probes) {
+          what << " (" << p.x << "," << p.y << ")=" << std::hex << p.rgb << " saw "
+               << x_.Pixel(window_, geometry_, p.x, p.y) << std::dec;
+        }
+        throw Failure(what.str());
+      }
+      if (Exited()) throw Failure("the program ended");
+      if (poll_us > 0) SleepUs(poll_us);
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 200 && !Exited(); ++i)
+      SleepUs(10000);
+    if (!Exited()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = 0;
+  }
+
+  std::runtime_error Failure(const std::string& what) const {
+    return std::runtime_error(program_.name + ": " + what);
+  }
+
+ private:
+  bool Exited() {
+    int status;
+    if (pid_ <= 0) return true;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = 0;
+      return true;
+    }
+    return false;
+  }
+
+  X& x_;
+  const Program& program_;
+  pid_t pid_ = 0;
+  Clock::time_point start_;
+  Window window_ = 0;
+  X::Geometry geometry_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Figures.
+
+struct Figures {
+  std::vector<double> start_ms;
+  std::vector<double> idle_cpu_pct, idle_cpu_exact_pct, wakeups_per_s;
+  std::vector<double> lift_med, lift_max, move_med, move_max, refused_med, refused_max;
+  std::vector<double> pause_med, pause_worst_dev_pct, pause_within, replay_cpu_pct;
+  std::vector<double> rss_mb;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Max(const std::vector<double>& v) {
+  return v.empty() ? NAN : *std::max_element(v.begin(), v.end());
+}
+
+void MeasureStart(X& x, const Program& program, int runs, Figures& f) {
+  for (int i = 0; i <= runs; ++i) {
+    Run run(x, program);
+    const double s = run.FirstFrame();
+    if (i > 0) f.start_ms.push_back(1000 * s);  // the first run only warms the caches
+  }
+}
+
+void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& random) {
+  const Script& script = program.script;
+  Run run(x, program);
+  run.FirstFrame();
+  for (const Step& step : script.before_idle)
+    run.Do(step);
+
+  // Waiting at a prompt: after the last key's beep has long died away.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const ProcSample a = Sample(run.pid());
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  const ProcSample b = Sample(run.pid());
+  const double idle_s = Seconds(t0, Clock::now());
+  f.idle_cpu_pct.push_back(100 * (b.cpu_ticks_s - a.cpu_ticks_s) / idle_s);
+  f.idle_cpu_exact_pct.push_back(100 * (b.cpu_exact_s - a.cpu_exact_s) / idle_s);
+  f.wakeups_per_s.push_back((b.switches - a.switches) / idle_s);
+
+  // Keys, at irregular intervals so that they fall on every phase of the display refresh.
+  std::vector<double> lift, move, refused;
+  std::uniform_int_distribution<int> gap_ms(20, 45);
+  for (const Step& step : script.keys) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms(random)));
+    const double ms = 1000 * run.Do(step);
+    if (step.kind == Kind::kLift) lift.push_back(ms);
+    if (step.kind == Kind::kMove) move.push_back(ms);
+    if (step.kind == Kind::kRefused) refused.push_back(ms);
+  }
+  f.lift_med.push_back(Median(lift));
+  f.lift_max.push_back(Max(lift));
+  f.move_med.push_back(Median(move));
+  f.move_max.push_back(Max(move));
+  f.refused_med.push_back(Median(refused));
+  f.refused_max.push_back(Max(refused));
+
+  // The replay: the time each stage's pixels appear; a pause is the time between two stages.
+  for (const Step& step : script.before_replay)
+    run.Do(step);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const ProcSample before = Sample(run.pid());
+  const auto started = Clock::now();
+  x.Type(script.replay_key);
+  std::vector<Clock::time_point> shown;
+  for (const Probe& stage : script.replay_stages)
+    shown.push_back(run.WaitFor({stage}, 5.0, 250));
+  const ProcSample after = Sample(run.pid());
+  f.replay_cpu_pct.push_back(100 * (after.cpu_ticks_s - before.cpu_ticks_s) /
+                             Seconds(started, Clock::now()));
+  std::vector<double> pauses;
+  double worst = 0;
+  int within = 0;
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const double p = Seconds(shown[i - 1], shown[i]);
+    pauses.push_back(1000 * p);
+    const double dev = std::fabs(p - 0.2) / 0.2 * 100;
+    worst = std::max(worst, dev);
+    within += dev <= 5 ? 1 : 0;
+  }
+  f.pause_med.push_back(Median(pauses));
+  f.pause_worst_dev_pct.push_back(worst);
+  f.pause_within.push_back(within);
+
+  f.rss_mb.push_back(PeakRssMb(run.pid()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table.
+
+struct Row {
+  std::string figure;
+  double game, ref;
+  std::string unit;
+  std::string target;
+  bool target_met;
+  bool ratio_judged;  // whether the game must stay within 1.5 times the reference
+  int digits = 1;
+};
+
+std::string Format(double v, int digits) {
+  if (std::isnan(v)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", digits, v);
+  return text;
+}
+
+std::string Table(const std::vector<Row>& rows, int runs, int start_runs) {
+  std::ostringstream out;
+  out << "| figure | game | reference | game / reference | target | verdict |\n";
+  out << "|---|---:|---:|---:|---|---|\n";
+  for (const Row& r : rows) {
+    const double ratio = r.ref > 0 ? r.game / r.ref : NAN;
+    std::string verdict = r.target_met ? "ok" : "MISSES target";
+    if (r.ratio_judged && !(r.game <= 1.5 * r.ref || r.game <= r.ref + 1e-9)) {
+      verdict += ", above 1.5 x reference";
+    }
+    out << "| " << r.figure << " | " << Format(r.game, r.digits) << " " << r.unit << " | "
+        << Format(r.ref, r.digits) << " " << r.unit << " | " << Format(ratio, 2) << " | "
+        << r.target << " | " << verdict << " |\n";
+  }
+  out << "\nMedians over " << runs << " runs (start-up: " << start_runs
+      << " runs after one warm-up); " << std::thread::hardware_concurrency() << " cores seen.\n";
+  return out.str();
+}
+
+std::vector<Row> Rows(const Figures& g, const Figures& r) {
+  std::vector<Row> rows;
+  const auto add = [&](std::string figure, double game, double ref, std::string unit,
+                       std::string target, bool met, bool ratio, int digits) {
+    rows.push_back(
+        {std::move(figure), game, ref, std::move(unit), std::move(target), met, ratio, digits});
+  };
+  const double start = Median(g.start_ms);
+  add("start to first frame", start, Median(r.start_ms), "ms", "< 100 ms", start < 100, true, 1);
+  const double cpu = Median(g.idle_cpu_pct);
+  add("CPU while waiting (utime+stime)", cpu, Median(r.idle_cpu_pct), "%", "< 0.5 % of a core",
+      cpu < 0.5, true, 2);
+  const double exact = Median(g.idle_cpu_exact_pct);
+  add("CPU while waiting (schedstat)", exact, Median(r.idle_cpu_exact_pct), "%",
+      "< 0.5 % of a core", exact < 0.5, true, 3);
+  const double wake = Median(g.wakeups_per_s), ref_wake = Median(r.wakeups_per_s);
+  add("wake-ups while waiting", wake, ref_wake, "/s", "<= reference", wake <= ref_wake + 0.2, false,
+      1);
+  const auto keys = [&](const std::string& what, const std::vector<double>& gm,
+                        const std::vector<double>& rm, const std::vector<double>& gx,
+                        const std::vector<double>& rx) {
+    const double med = Median(gm), ref_med = Median(rm);
+    add("key to pixels, " + what + ", median", med, ref_med, "ms", "<= 1.5 x reference",
+        med <= 1.5 * ref_med, true, 2);
+    const double worst = Median(gx);
+    add("key to pixels, " + what + ", worst", worst, Median(rx), "ms", "< 16.7 ms", worst < 16.7,
+        true, 2);
+  };
+  keys("lift", g.lift_med, r.lift_med, g.lift_max, r.lift_max);
+  keys("move", g.move_med, r.move_med, g.move_max, r.move_max);
+  keys("refused placement", g.refused_med, r.refused_med, g.refused_max, r.refused_max);
+  const double pause = Median(g.pause_med);
+  add("replay pause, median", pause, Median(r.pause_med), "ms", "200 ms +- 5 %",
+      std::fabs(pause - 200) <= 10, false, 1);
+  const double dev = Median(g.pause_worst_dev_pct);
+  add("replay pause, worst deviation", dev, Median(r.pause_worst_dev_pct), "%", "<= 5 %", dev <= 5,
+      false, 1);
+  const double within = Median(g.pause_within);
+  add("replay pauses within 5 % (of 60)", within, Median(r.pause_within), "", "60", within >= 60,
+      false, 0);
+  const double replay_cpu = Median(g.replay_cpu_pct);
+  add("CPU during the replay", replay_cpu, Median(r.replay_cpu_pct), "%", "< 5 % of a core",
+      replay_cpu < 5, true, 2);
+  const double rss = Median(g.rss_mb);
+  add("peak RSS (VmHWM)", rss, Median(r.rss_mb), "MB", "< 25 MB", rss < 25, true, 1);
+  return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string game, reference, markdown;
+  int runs = 3, start_runs = 7;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--game") {
+      game = value;
+    } else if (flag == "--reference") {
+      reference = value;
+    } else if (flag == "--runs") {
+      runs = std::max(1, std::atoi(value.c_str()));
+    } else if (flag == "--start-runs") {
+      start_runs = std::max(1, std::atoi(value.c_str()));
+    } else if (flag == "--markdown") {
+      markdown = value;
+    }
+  }
+  if (game.empty() || reference.empty()) {
+    std::fprintf(stderr,
+                 "usage: xbench --game PROGRAM --reference PROGRAM [--runs N] "
+                 "[--start-runs N] [--markdown FILE]\n");
+    return 2;
+  }
+  try {
+    X x;
+    const Program programs[2] = {{"game", game, GameScript()},
+                                 {"reference", reference, ReferenceScript()}};
+    Figures figures[2];
+    std::mt19937 random(6);
+    // "--game none" measures the reference alone.
+    const int first = game == "none" ? 1 : 0;
+    for (int p = first; p < 2; ++p) {
+      std::fprintf(stderr, "%s: start-up\n", programs[p].name.c_str());
+      MeasureStart(x, programs[p], start_runs, figures[p]);
+    }
+    for (int i = 0; i < runs; ++i) {
+      for (int p = first; p < 2; ++p) {
+        std::fprintf(stderr, "%s: run %d of %d\n", programs[p].name.c_str(), i + 1, runs);
+        MeasureSession(x, programs[p], figures[p], random);
+      }
+    }
+    const std::string table = Table(Rows(figures[0], figures[1]), runs, start_runs);
+    std::fputs(table.c_str(), stdout);
+    if (!markdown.empty()) std::ofstream(markdown) << table;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "xbench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

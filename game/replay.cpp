@@ -1,0 +1,130 @@
+// The replay of the move log from a fresh deal, with its two pauses: the busy pause between the
+// stages of a step, and the pause that the space key starts.
+#include "game/game.h"
+#include "screen/screen.h"
+
+void ReplayMoves() {
+  $PbCheckTrapMsg();
+  DrawBoard();
+  // The deal keeps the log: the moves are played back onto it.
+  $PbCheckTrapMsg();
+  NewGame();
+  // The message bar and its text.
+  $PbCheckTrapMsg();
+  $PsLINE(50, 365, 0, 430, 385, 15, 2);
+  $PbCheckTrapMsg();
+  $PsLOCATE(8, 22);
+  $PbCheckTrapMsg();
+  $PsPRINTs();
+  $PsPRINT5($PbFldConst("リターンキーで中断　スペースキーで停止／再開"), 2);
+  $PsPRINTend();
+
+  // The steps run up to the log's length as it is now; IDS changes only when stopped.
+  $PbCheckTrapMsg();
+  const float limit = IDS;
+  for (I = 1; I <= limit; I = I + 1) {
+    $PbCheckTrapMsg();
+    $PsLOCATE(66, 3);
+    $PbCheckTrapMsg();
+    $PsPRINTs();
+    $PsPRINT4(I, 2);
+    $PsPRINT5($PbFldConst("回目"), 0);
+    $PsPRINTend();
+    // The top disk of the logged source pole; the log's disk code is not needed.
+    $PbCheckTrapMsg();
+    B = IDO[N(I)][0];
+    $PbCheckTrapMsg();
+    BB = BES[N(B)];
+    $PbCheckTrapMsg();
+    OO = BJO[N(B)][N(BB)];
+    $PbCheckTrapMsg();
+    if (OO > 10) {
+      O = OO - 10;
+    } else {
+      O = OO;
+    }
+    // Lifted, removed, placed: a pause after each stage.
+    $PbCheckTrapMsg();
+    C = 7;
+    $PbCheckTrapMsg();
+    DrawDisk();
+    $PbCheckTrapMsg();
+    DelayStep();
+    $PbCheckTrapMsg();
+    EraseDisk();
+    $PbCheckTrapMsg();
+    DelayStep();
+    $PbCheckTrapMsg();
+    BJO[N(B)][N(BB)] = 0;
+    $PbCheckTrapMsg();
+    BES[N(B)] = BES[N(B)] - 1;
+    $PbCheckTrapMsg();
+    B = IDO[N(I)][1];
+    $PbCheckTrapMsg();
+    BES[N(B)] = BES[N(B)] + 1;
+    $PbCheckTrapMsg();
+    BB = BES[N(B)];
+    $PbCheckTrapMsg();
+    BJO[N(B)][N(BB)] = OO;
+    $PbCheckTrapMsg();
+    if (OO > 10) {
+      C = 1;
+    } else {
+      C = 15;
+    }
+    $PbCheckTrapMsg();
+    DrawDisk();
+    $PbCheckTrapMsg();
+    DelayStep();
+    // One key per step: Return stops and cuts the log here, a space pauses.
+    $PbCheckTrapMsg();
+    A$ = $PfINKEY24();
+    $PbCheckTrapMsg();
+    if ($PbCMP5(A$, $PfCHR24(13))) {
+      $PbCheckTrapMsg();
+      $PsBEEP();
+      $PbCheckTrapMsg();
+      IDS = I;
+      break;
+    }
+    $PbCheckTrapMsg();
+    if ($PbCMP5(A$, $PbFldConst(" "))) {
+      $PbCheckTrapMsg();
+      WaitForSpace();
+    }
+  }
+
+  $PbCheckTrapMsg();
+  CheckCompletion();
+  // The bar goes back into the board area; a box leaves text alone, so its text is blanked.
+  $PbCheckTrapMsg();
+  $PsLINE(50, 365, 0, 430, 385, 9, 2);
+  $PbCheckTrapMsg();
+  $PsLOCATE(8, 22);
+  $PbCheckTrapMsg();
+  $PsPRINTs();
+  $PsPRINT5($PbFldConst("                                            "), 0);
+  $PsPRINTend();
+}
+
+// The pause between the stages of a replay step: 3,000,001 counting steps, T ending at
+// 3,000,001. Each pass lets the runtime handle window events; the runtime's clock paces it.
+void DelayStep() {
+  $PbCheckTrapMsg();
+  T = 0;
+  while (T <= 3000000) {
+    $PbCheckTrapMsg();
+    T = T + 1;
+  }
+}
+
+// The pause that a space starts: polls without a pause until the next space, dropping every
+// other key, the return key included.
+void WaitForSpace() {
+  $PbCheckTrapMsg();
+  $PsBEEP();
+  do {
+    $PbCheckTrapMsg();
+    A$ = $PfINKEY24();
+  } while (!$PbCMP5(A$, $PbFldConst(" ")));
+}

@@ -1,0 +1,50 @@
+// Plays the game on scripted keys without a window and shows where it got to:
+//
+//   render [--keys KEYS] [--png FILE]
+//
+// KEYS are typed one character per key; the two characters \r stand for the Return key, and
+// the two characters \\ for a backslash. The game runs until it waits for a key with none left, or
+// ends. Then the composed screen is written to FILE as a PNG if asked, and the 24 rows of the text
+// grid are printed, followed by the number of beeps and whether the game is waiting or has ended.
+#include <iostream>
+#include <string>
+
+#include "game/game.h"
+#include "screen/model.h"
+#include "screen/testing.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: render [--keys KEYS] [--png FILE]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string keys;
+  std::string png;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if ((option == "--keys" || option == "--png") && i + 1 < argc) {
+      (option == "--keys" ? keys : png) = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+
+  screen::testing::Session session;
+  session.Start($BAS_MAIN);
+  session.Type(screen::testing::DecodeScript(keys));
+
+  if (!png.empty() && !session.WritePng(png)) {
+    std::cerr << "render: cannot write " << png << "\n";
+    return 1;
+  }
+  for (int row = 0; row < screen::kRows; ++row)
+    std::cout << session.Row(row) << "\n";
+  std::cout << "beeps " << session.beeps() << "\n";
+  std::cout << "state " << (session.ended() ? "ended" : "waiting") << "\n";
+  return 0;
+}

@@ -9,8 +9,8 @@ const struct {
   const char* what;
   std::string keys;
 } kSituations[] = {
-    {"before the first move", ""},     {"after two moves", "1312"}, {"after a put-back", "10"},
-    {"on a solved position", kSolve2}, {"after an undo", "13126"},  {"after a replay", "135"},
+    {"before the first move", ""},     {"after two moves", "1323"}, {"after a put-back", "10"},
+    {"on a solved position", kSolve2}, {"after an undo", "13236"},  {"after a replay", "135"},
 };
 
 // One session per situation, so no fixtures in this file.
@@ -110,7 +110,7 @@ TEST(Commands, FiveAndSixAreRefusedSilentlyWhileTheLogIsEmpty) {
   } empty_logs[] = {
       {"at the deal", ""},
       {"after a put-back", "10"},
-      {"after every move was taken back", "131266"},
+      {"after every move was taken back", "132366"},
       {"after command 7", "137"},
       {"after command 8", "1383"},
   };

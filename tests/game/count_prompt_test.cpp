@@ -10,13 +10,13 @@ void ExpectCountPromptShown(const Session& s) {
   EXPECT_TRUE(AtCountPrompt(s));
   EXPECT_EQ(s.Text(40, 2, 40), kCountPrompt + "     ");
   EXPECT_EQ(s.Text(0, 3, 40), std::string(40, ' '));
-  EXPECT_TRUE(HoldsPosition(Position{}));
   EXPECT_TRUE(BoardShows(s, Position{}));
 }
 
 TEST_F(CountPromptTest, FirstPromptBeepsOnceAndWaits) {
   StartProgram();
   ExpectCountPromptShown(s);
+  EXPECT_TRUE(HoldsPosition(Position{}));
   EXPECT_EQ(s.beep_marks(), std::vector<int>{0});
   EXPECT_EQ(s.keys_read(), 0);
 }

@@ -1,0 +1,458 @@
+// The real window: SDL2 video and events for the screen and the keys, SDL2 audio for the beep,
+// and the pacing of the program's virtual clock.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/backend.h"
+#include "screen/keys.h"
+#include "screen/model.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+
+namespace screen {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// A wait in whole milliseconds that covers the given seconds, at least 1.
+int WaitMilliseconds(double seconds) {
+  const double ms = std::ceil(seconds * 1000.0);
+  return static_cast<int>(std::clamp(ms, 1.0, 1000000.0));
+}
+
+// The program's clock: every statement costs the same, so that the replay's busy pause of
+// 3,000,001 counting steps lasts 0.2 s on every machine.
+constexpr double kStatementSeconds = 0.2 / 3000001.0;
+// Statements between two services: 5 ms of program time.
+constexpr std::uint64_t kServiceStatements = 75000;
+// A program running late by more than this gives up catching up, so a slow start never
+// shortens a later pause.
+constexpr double kMaxDebt = 0.1;
+
+// Room left for the window's frame and title bar when choosing the scale.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 64;
+
+// The beep: a square tone, then a short silence so that beeps in a row stay apart.
+constexpr int kSampleRate = 48000;
+constexpr int kToneHz = 2000;
+constexpr double kToneSeconds = 0.070;
+constexpr double kGapSeconds = 0.050;
+constexpr double kRampSeconds = 0.001;  // soft edges, no clicks
+constexpr std::int16_t kAmplitude = 6000;
+// An open device wakes the process a hundred times a second; close it after this much silence.
+constexpr double kAudioLinger = 1.0;
+
+const char* ProgramName() {
+  return program_invocation_short_name;
+}
+
+// One beep's samples: mono, 16 bits.
+std::vector<std::int16_t> BeepSamples() {
+  const int tone = static_cast<int>(kToneSeconds * kSampleRate);
+  const int gap = static_cast<int>(kGapSeconds * kSampleRate);
+  const int ramp = static_cast<int>(kRampSeconds * kSampleRate);
+  const int half_period = kSampleRate / kToneHz / 2;
+  std::vector<std::int16_t> samples(tone + gap, 0);
+  for (int i = 0; i < tone; ++i) {
+    const double edge = std::min({1.0, (i + 1.0) / ramp, (tone - i) / static_cast<double>(ramp)});
+    const int sign = (i / half_period) % 2 == 0 ? 1 : -1;
+    samples[i] = static_cast<std::int16_t>(std::lround(sign * kAmplitude * edge));
+  }
+  return samples;
+}
+
+// The audio device: opened when a beep comes, closed after a second of silence. Where there is
+// no device the beeps are silent; the reason is told once.
+class Beeper {
+ public:
+  Beeper() : samples_(BeepSamples()) {}
+  ~Beeper() {
+    Close();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  Beeper(const Beeper&) = delete;
+  Beeper& operator=(const Beeper&) = delete;
+
+  void Beep(Clock::time_point now) {
+    if (failed_ || (device_ == 0 && !Open())) return;
+    const auto bytes = static_cast<Uint32>(samples_.size() * sizeof samples_[0]);
+    if (SDL_QueueAudio(device_, samples_.data(), bytes) != 0) return;
+    const double queued = SDL_GetQueuedAudioSize(device_) / (2.0 * kSampleRate);
+    quiet_at_ =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(queued));
+  }
+
+  bool open() const { return device_ != 0; }
+  // When an open device has been quiet long enough to close.
+  Clock::time_point close_at() const {
+    return quiet_at_ +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kAudioLinger));
+  }
+
+  void Tick(Clock::time_point now) {
+    if (device_ != 0 && now >= close_at() && SDL_GetQueuedAudioSize(device_) == 0) Close();
+  }
+
+ private:
+  bool Open() {
+    if (!subsystem_) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail();
+      subsystem_ = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return Fail();
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  bool Fail() {
+    std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(),
+                 SDL_GetError());
+    failed_ = true;
+    return false;
+  }
+
+  void Close() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+
+  std::vector<std::int16_t> samples_;
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystem_ = false;
+  bool failed_ = false;
+  Clock::time_point quiet_at_{};
+};
+
+// Where the 640 by 400 picture goes in a drawable of this size: the largest integer scale that
+// fits, centred; a fraction only when even scale 1 does not fit.
+SDL_Rect Placement(int width, int height, bool& whole) {
+  const int scale = std::min(width / kWidth, height / kHeight);
+  int w, h;
+  whole = scale >= 1;
+  if (whole) {
+    w = kWidth * scale;
+    h = kHeight * scale;
+  } else {
+    const double f = std::min(width / double{kWidth}, height / double{kHeight});
+    w = std::max(1, static_cast<int>(std::lround(kWidth * f)));
+    h = std::max(1, static_cast<int>(std::lround(kHeight * f)));
+  }
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+class Window final : public Backend {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  ~Window() override {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    beeper_.reset();
+    if (initialised_) SDL_Quit();
+  }
+
+  // False, with the reason, when there is no window to be had.
+  bool Open(const char* title, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display available (") + SDL_GetError() + ")";
+      return false;
+    }
+    initialised_ = true;
+    // On X11 the picture goes straight to the window; otherwise SDL would load OpenGL (and its
+    // threads) only to copy the same pixels.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+    const int scale = std::max(
+        1, std::min((usable.w - kFrameWidth) / kWidth, (usable.h - kFrameHeight) / kHeight));
+    window_ =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                         kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_ != nullptr && renderer_ == nullptr) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ != nullptr) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kWidth, kHeight);
+    }
+    if (texture_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+      refresh_ = 1.0 / mode.refresh_rate;
+    pixels_.resize(kWidth * kHeight);
+    beeper_ = std::make_unique<Beeper>();
+    SDL_StartTextInput();
+    Rebase(Clock::now());
+    return true;
+  }
+
+  // The program's clock starts afresh from now: nothing it did before is owed.
+  void Rebase(Clock::time_point now) {
+    base_time_ = now;
+    base_statements_ = g_statements;
+  }
+
+  void Service() override {
+    Drain();
+    Clock::time_point now = Clock::now();
+    beeper_->Tick(now);
+    double ahead = Ahead(now);
+    if (ahead < -kMaxDebt) {
+      Rebase(now);
+      ahead = 0;
+    }
+    if (NeedsPresent() && PresentAllowed(now)) Present(now);
+    // Ahead of real time: wait for window events until real time catches up, so a key or a
+    // close is handled at once and the process sleeps through the pause.
+    while (ahead > 0) {
+      double wait = ahead;
+      if (NeedsPresent()) {
+        if (PresentAllowed(now)) {
+          Present(now);
+        } else {
+          wait = std::min(wait, refresh_ - SecondsBetween(last_present_, now));
+        }
+      }
+      WaitFor(WaitMilliseconds(wait));
+      now = Clock::now();
+      beeper_->Tick(now);
+      ahead = Ahead(now);
+    }
+    g_service_due = g_statements + kServiceStatements;
+  }
+
+  std::string ReadKey() override {
+    Drain();
+    std::string key;
+    if (!keys_.Pop(key)) {
+      Present(Clock::now());
+      while (!keys_.Pop(key)) {
+        // Asleep until an event comes; with the audio device open, only until it is due to
+        // close.
+        Clock::time_point now = Clock::now();
+        WaitFor(beeper_->open() ? WaitMilliseconds(SecondsBetween(now, beeper_->close_at())) : -1);
+        now = Clock::now();
+        beeper_->Tick(now);
+        if (NeedsPresent()) Present(now);
+      }
+    } else if (NeedsPresent() && PresentAllowed(Clock::now())) {
+      Present(Clock::now());
+    }
+    // A wait for the player is no debt of the program.
+    Rebase(Clock::now());
+    return key;
+  }
+
+  std::string PollKey() override {
+    std::string key;
+    keys_.Pop(key);
+    return key;
+  }
+
+  void Beep() override { beeper_->Beep(Clock::now()); }
+
+ private:
+  double Ahead(Clock::time_point now) const {
+    const double program = (g_statements - base_statements_) * kStatementSeconds;
+    return program - SecondsBetween(base_time_, now);
+  }
+
+  bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
+  bool PresentAllowed(Clock::time_point now) const {
+    return SecondsBetween(last_present_, now) >= refresh_;
+  }
+
+  // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
+  // other pending one.
+  void WaitFor(int milliseconds) {
+    SDL_Event event;
+    const int got =
+        milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
+    if (got != 0) {
+      Handle(event);
+      Drain();
+    } else if (milliseconds < 0) {
+      SDL_Delay(10);  // the event queue failed; never spin
+    }
+  }
+
+  void Drain() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+      Handle(event);
+  }
+
+  void Handle(const SDL_Event& event) {
+    // The text of a keypad digit that its key press already gave.
+    const char keypad_text = std::exchange(keypad_text_, '\0');
+    switch (event.type) {
+      case SDL_QUIT:
+        throw ProgramEnd{0};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0};
+        damaged_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        damaged_ = true;
+        shown_ = TheModel().generation() - 1;
+        break;
+      case SDL_KEYDOWN:
+        KeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT: {
+        const std::string text = event.text.text;
+        if (keypad_text != '\0' && text.size() == 1 && text[0] == keypad_text) break;
+        std::size_t pos = 0;
+        while (pos < text.size())
+          keys_.Push(KeyForCharacter(NextUtf8(text, pos)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void KeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_F11) {
+      if (key.repeat == 0) ToggleFullScreen();
+      return;
+    }
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) {
+      // Keypad digits are digits whatever NumLock says; with NumLock on, the same digit also
+      // comes as text right after, and is not taken twice.
+      const char digit =
+          code == SDL_SCANCODE_KP_0 ? '0' : static_cast<char>('1' + (code - SDL_SCANCODE_KP_1));
+      keys_.Push(std::string(1, digit));
+      keypad_text_ = digit;
+      return;
+    }
+    switch (code) {
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_RETURN2:
+      case SDL_SCANCODE_KP_ENTER:
+        keys_.Push("\r");
+        break;
+      case SDL_SCANCODE_BACKSPACE:
+        keys_.Push("\b");
+        break;
+      case SDL_SCANCODE_TAB:
+        keys_.Push("\t");
+        break;
+      case SDL_SCANCODE_ESCAPE:
+        keys_.Push("\x1b");
+        break;
+      default:
+        break;  // printable keys come as text; the others type nothing
+    }
+  }
+
+  void ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    damaged_ = true;
+  }
+
+  void Present(Clock::time_point now) {
+    const Model& model = TheModel();
+    if (model.generation() != shown_) {
+      model.ComposeRgb(pixels_.data());
+      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kWidth * 4);
+      shown_ = model.generation();
+    }
+    int width = kWidth, height = kHeight;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
+      return;
+    bool whole = true;
+    const SDL_Rect place = Placement(width, height, whole);
+    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    SDL_RenderPresent(renderer_);
+    damaged_ = false;
+    last_present_ = now;
+  }
+
+  bool initialised_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> pixels_;
+  std::unique_ptr<Beeper> beeper_;
+  KeyBuffer keys_;
+  char keypad_text_ = '\0';
+
+  std::uint64_t shown_ = ~std::uint64_t{0};
+  bool damaged_ = true;
+  Clock::time_point last_present_{};
+  double refresh_ = 1.0 / 60;
+
+  Clock::time_point base_time_{};
+  std::uint64_t base_statements_ = 0;
+};
+
+}  // namespace
+
+int RunInWindow(const char* title, void (*program)()) {
+  Window window;
+  std::string error;
+  if (!window.Open(title, error)) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
+    return 1;
+  }
+  TheModel() = Model();
+  TheModel().SetColour(7);
+  InstallBackend(&window);
+  window.Rebase(Clock::now());
+  int status = 0;
+  try {
+    program();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), failure.what());
+    status = 1;
+  }
+  InstallBackend(nullptr);
+  return status;
+}
+
+}  // namespace screen

@@ -170,5 +170,55 @@ TEST_F(BoardTest, RedrawingOverAFullScreenGivesTheFreshPicture) {
   EXPECT_TRUE(Snapshot(s) == fresh_prompt) << "command 8 left a different picture";
 }
 
+// The disk routines on their own, at every pole, level and size, the ones no game reaches
+// included: a lifted disk drawn and erased leaves the board as it was, and the operand fields
+// as they were.
+TEST(DiskRoutines, DrawingAndErasingAnyDiskLeavesTheBoardAsItWas) {
+  Screen board;
+  {
+    Session s;
+    s.Start([] { DrawBoard(); });
+    ASSERT_EQ(s.state(), State::kReturned);
+    board = Snapshot(s);
+  }
+  for (int pole = 1; pole <= 3; ++pole) {
+    for (int level = 1; level <= 11; ++level) {
+      for (int size = 1; size <= 7; ++size) {
+        SCOPED_TRACE(testing::Message()
+                     << "pole " << pole << ", level " << level << ", size " << size);
+        Session s;
+        Screen drawn;
+        bool fields_kept = false;
+        s.Start([&] {
+          DrawBoard();
+          B = static_cast<float>(pole), BB = static_cast<float>(level);
+          O = static_cast<float>(size), C = kGrey;
+          DrawDisk();
+          drawn = Snapshot(s);
+          EraseDisk();
+          fields_kept = B == pole && BB == level && O == size && C == kGrey;
+        });
+        ASSERT_EQ(s.state(), State::kReturned);
+        EXPECT_TRUE(fields_kept);
+        EXPECT_TRUE(Snapshot(s) == board) << "erasing left a trace";
+        const int left = PoleCentre(pole) - 10 * size, right = left + 20 * size;
+        const int top = LevelTop(level), bottom = top + 15;
+        int wrong = 0;
+        for (int y = top - 1; y <= bottom + 1; ++y) {
+          for (int x = left - 1; x <= right + 1; ++x) {
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            const bool edge = inside && (x == left || x == right || y == top || y == bottom);
+            const int want = edge     ? kOutline
+                             : inside ? kGrey
+                                      : board.pixels[y * screen::kWidth + x];
+            wrong += drawn.pixels[y * screen::kWidth + x] != want;
+          }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of the drawn disk or around it";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game_test

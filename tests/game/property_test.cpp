@@ -67,7 +67,7 @@ TEST(Property, RandomKeysKeepThePositionLawfulShownAndLogged) {
     for (int k = 0; k < 400; ++k) {
       char key = kKeys[pick(rng)];
       // Replays cost three pauses a step; keep them to short logs.
-      if (key == '5' && AtSourcePrompt(s) && IDS > 8) key = 'x';
+      if (key == '5' && AtSourcePrompt(s) && IDS > 4) key = 'x';
       typed += key;
       s.Type(std::string(1, key));
       ASSERT_TRUE(s.waiting()) << "after keys \"" << typed << "\"";

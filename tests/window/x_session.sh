@@ -1,0 +1,172 @@
+# Helpers for the tests of the real window: a private Xvfb display (and a window manager where
+# asked), programs started on it, real key events, captures compared with the scripted
+# backend's pictures. Source it from a test script run as: bash SCRIPT BUILD_DIR SOURCE_DIR
+#
+# Everything started here is killed when the script exits, however it exits.
+
+set -u
+
+BUILD_DIR=$(cd "$1" && pwd)
+SOURCE_DIR=$(cd "$2" && pwd)
+TEST_NAME=$(basename "$0" .sh)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/$TEST_NAME.XXXXXX")
+# Where a failing comparison leaves its pictures.
+FAILURES="$BUILD_DIR/window-failures/$TEST_NAME"
+rm -rf "$FAILURES"
+
+x_pids=()
+failures=0
+
+x_cleanup() {
+  local pid
+  for pid in "${x_pids[@]}"; do
+    kill -9 "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap x_cleanup EXIT
+
+note() { echo "[$TEST_NAME] $*"; }
+fail() {
+  echo "[$TEST_NAME] FAIL: $*"
+  failures=$((failures + 1))
+}
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    echo "[$TEST_NAME] $failures failure(s)"
+    exit 1
+  fi
+  echo "[$TEST_NAME] passed"
+  exit 0
+}
+
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "[$TEST_NAME] missing tool: $tool"; exit 1; }
+  done
+}
+need Xvfb xdotool import convert compare identify timeout
+
+# Waits up to $1 seconds for a command to succeed.
+wait_until() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.05
+  done
+}
+
+# x_start [WIDTHxHEIGHT]: a fresh Xvfb display of depth 24 on a free display number.
+x_start() {
+  local size=${1:-1600x1000}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  x_pids+=($!)
+  wait_until 20 test -s "$WORK/display" || { cat "$WORK/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$WORK/display")"
+  unset WAYLAND_DISPLAY
+  # No sound card in a test: the disk driver where a test asks for it, else none.
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+}
+
+# x_wm: a window manager on the display, for maximise, full screen and close requests.
+x_wm() {
+  need openbox wmctrl
+  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  x_pids+=($!)
+  wait_until 20 wmctrl -m >/dev/null 2>&1 || { cat "$WORK/wm.log"; echo "no window manager"; exit 1; }
+}
+
+# x_launch NAME PROGRAM [ARGS]: starts a program on the display; sets PID and WIN, stdout and
+# stderr go to $WORK/NAME.out and $WORK/NAME.err.
+x_launch() {
+  local name=$1
+  shift
+  "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  PID=$!
+  x_pids+=("$PID")
+  WIN=""
+  local end=$((SECONDS + 20))
+  while [ -z "$WIN" ]; do
+    # The mapped window of the process (SDL sets _NET_WM_PID).
+    WIN=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1)
+    if [ -z "$WIN" ]; then
+      kill -0 "$PID" 2>/dev/null || { cat "$WORK/$name.err"; echo "$name ended early"; exit 1; }
+      [ "$SECONDS" -ge "$end" ] && { echo "$name shows no window"; exit 1; }
+      sleep 0.05
+    fi
+  done
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+}
+
+# Processor time of the program's main thread in nanoseconds.
+cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }
+
+# x_idle [PID]: waits until the program sits in a read: its main thread asleep and using no
+# processor time for 0.3 s. False after 20 s.
+x_idle() {
+  local pid=${1:-$PID} before after state end=$((SECONDS + 20))
+  sleep 0.1
+  while [ "$SECONDS" -lt "$end" ]; do
+    before=$(cpu_ns "$pid" 2>/dev/null) || return 1
+    sleep 0.3
+    after=$(cpu_ns "$pid" 2>/dev/null) || return 1
+    state=$(sed 's/.*) //' "/proc/$pid/task/$pid/stat" | cut -d ' ' -f 1)
+    if [ "$state" = S ] && [ $((after - before)) -lt 1000000 ]; then return 0; fi
+  done
+  return 1
+}
+
+# x_ended SECONDS [PID]: waits for the program to end; sets STATUS (255 when it did not end).
+x_ended() {
+  local pid=${2:-$PID}
+  STATUS=255
+  wait_until "$1" bash -c "! kill -0 $pid 2>/dev/null || grep -q '^[^)]*) Z' /proc/$pid/stat" ||
+    return 1
+  wait "$pid" 2>/dev/null
+  STATUS=$?
+  return 0
+}
+
+# The window's size in pixels: sets WIDTH and HEIGHT.
+x_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "${1:-$WIN}" | grep -E '^(WIDTH|HEIGHT)=')"
+}
+
+# x_compare LABEL REFERENCE_PNG [WIN]: the window must show exactly the reference picture at the
+# largest integer scale that fits it, centred on black. On a difference, the reference, the
+# capture scaled back to 640 by 400 and their difference are left in $FAILURES.
+x_compare() {
+  local label=$1 ref=$2 win=${3:-$WIN}
+  local cap="$WORK/$label.window.png"
+  x_geometry "$win"
+  if ! import -window "$win" "$cap" 2>"$WORK/import.err"; then
+    fail "$label: cannot capture the window ($(cat "$WORK/import.err"))"
+    return
+  fi
+  local scale=$((WIDTH / 640 < HEIGHT / 400 ? WIDTH / 640 : HEIGHT / 400))
+  if [ "$scale" -lt 1 ]; then
+    fail "$label: window ${WIDTH}x${HEIGHT} is smaller than the screen"
+    return
+  fi
+  local w=$((640 * scale)) h=$((400 * scale))
+  local x=$(((WIDTH - w) / 2)) y=$(((HEIGHT - h) / 2))
+  convert -size "${WIDTH}x${HEIGHT}" xc:black \( "$ref" -sample "${w}x${h}!" \) \
+    -geometry "+$x+$y" -composite "$WORK/$label.expected.png"
+  local differ
+  differ=$(compare -metric AE "$WORK/$label.expected.png" "$cap" null: 2>&1)
+  if [ "$differ" != 0 ]; then
+    mkdir -p "$FAILURES"
+    cp "$ref" "$FAILURES/$label.expected.png"
+    convert "$cap" -crop "${w}x${h}+$x+$y" +repage -sample '640x400!' "$FAILURES/$label.actual.png"
+    compare "$FAILURES/$label.expected.png" "$FAILURES/$label.actual.png" \
+      "$FAILURES/$label.diff.png" 2>/dev/null
+    fail "$label: window ${WIDTH}x${HEIGHT} at scale $scale differs in $differ pixels" \
+      "(pictures in $FAILURES)"
+  else
+    note "$label: window ${WIDTH}x${HEIGHT}, scale $scale, identical"
+  fi
+}

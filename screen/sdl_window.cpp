@@ -1,6 +1,8 @@
 // The real window: SDL2 video and events for the screen and the keys, SDL2 audio for the beep,
 // and the pacing of the program's virtual clock.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -63,6 +66,31 @@ const char* ProgramName() {
   return program_invocation_short_name;
 }
 
+// Some libraries under SDL (audio and display back ends) tell their troubles on stderr
+// themselves, many lines at a time. While one of these is held, that goes nowhere; the program
+// tells the outcome itself, in one line.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // One beep's samples: mono, 16 bits.
 std::vector<std::int16_t> BeepSamples() {
   const int tone = static_cast<int>(kToneSeconds * kSampleRate);
@@ -91,7 +119,12 @@ class Beeper {
   Beeper& operator=(const Beeper&) = delete;
 
   void Beep(Clock::time_point now) {
-    if (failed_ || (device_ == 0 && !Open())) return;
+    if (failed_) return;
+    if (device_ == 0 && !Open()) {
+      std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(),
+                   reason_.c_str());
+      return;
+    }
     const auto bytes = static_cast<Uint32>(samples_.size() * sizeof samples_[0]);
     if (SDL_QueueAudio(device_, samples_.data(), bytes) != 0) return;
     const double queued = SDL_GetQueuedAudioSize(device_) / (2.0 * kSampleRate);
@@ -112,6 +145,7 @@ class Beeper {
 
  private:
   bool Open() {
+    QuietStderr quiet;
     if (!subsystem_) {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail();
       subsystem_ = true;
@@ -129,8 +163,7 @@ class Beeper {
   }
 
   bool Fail() {
-    std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(),
-                 SDL_GetError());
+    reason_ = SDL_GetError();
     failed_ = true;
     return false;
   }
@@ -144,6 +177,7 @@ class Beeper {
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   bool failed_ = false;
+  std::string reason_;
   Clock::time_point quiet_at_{};
 };
 
@@ -182,14 +216,24 @@ class Window final : public Backend {
   bool Open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      error = std::string("no display available (") + SDL_GetError() + ")";
-      return false;
+    {
+      QuietStderr quiet;
+      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+      }
     }
     initialised_ = true;
+    // Without a display SDL falls back on drivers that show nothing; a window nobody sees
+    // would wait for keys for ever. They serve only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      error = "no display available (neither X11 nor Wayland answered)";
+      return false;
+    }
     // On X11 the picture goes straight to the window; otherwise SDL would load OpenGL (and its
     // threads) only to copy the same pixels.
-    const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0)
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Rect usable{0, 0, kWidth, kHeight};
@@ -456,3 +500,9 @@ int RunInWindow(const char* title, void (*program)()) {
 }
 
 }  // namespace screen
+
+// Under LeakSanitizer: what the system's D-Bus library, which SDL uses for the desktop, keeps
+// until the process ends is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}

@@ -13,7 +13,7 @@ BENCH_BUILD ?= build-bench
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libgtest-dev \
             libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev \
-            valgrind clang
+            valgrind clang openbox wmctrl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test build build-asan setup golden bench check-memory format clean

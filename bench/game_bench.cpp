@@ -18,7 +18,8 @@ std::string Solution(int disks) {
   using Position = std::array<std::string, 3>;  // disk codes from the bottom, as characters
   const auto key = [](const Position& p) { return p[0] + '|' + p[1] + '|' + p[2]; };
   const auto size = [](char code) { return code > 10 ? code - 10 : code; };
-  Position start, first, second;
+  Position start;
+  std::string first, second;
   for (char s = 7; s >= 8 - disks; --s) {
     first.push_back(s);
     second.push_back(static_cast<char>(s + 10));

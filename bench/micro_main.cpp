@@ -1,5 +1,6 @@
 // Runs the microbenchmarks, then prints each figure beside its target.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -29,6 +30,7 @@ constexpr Target kTargets[] = {
 // Keeps the real time per iteration of each benchmark, the median when there are repetitions.
 class Collector : public benchmark::ConsoleReporter {
  public:
+  Collector() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

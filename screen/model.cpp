@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "screen/font.h"
 
 namespace screen {
@@ -86,38 +90,106 @@ std::string Model::RowText(int row) const {
   return text;
 }
 
-void Model::Compose(std::uint8_t* out) const {
-  std::memcpy(out, plane_.data(), plane_.size());
+// Paints the set pixels of every visible glyph over a picture that already holds the graphics;
+// paint(line, x, colour) sets pixel x of a picture row. The bits of a glyph row are visited
+// set bit by set bit, so a sparse glyph costs little.
+template <typename Pixel, typename Paint>
+static void PaintText(const std::array<Cell, kColumns * kRows>& cells, Pixel* out, Paint paint) {
   for (int row = 0; row < kRows; ++row) {
-    std::uint8_t* top = out + RowTop(row) * kWidth;
+    Pixel* top = out + RowTop(row) * kWidth;
     for (int column = 0; column < kColumns; ++column) {
-      const Cell& cell = cells_[row * kColumns + column];
+      const Cell& cell = cells[row * kColumns + column];
       if (cell.part == Cell::kRight || cell.ch == U' ') continue;
       const bool wide = cell.part == Cell::kLeft;
-      const int left = ColumnLeft(column);
+      Pixel* left = top + ColumnLeft(column);
       for (int y = 0; y < kGlyphHeight; ++y) {
         unsigned bits = wide ? (cell.glyph[2 * y] << 8) | cell.glyph[2 * y + 1]
                              : static_cast<unsigned>(cell.glyph[y]) << 8;
-        std::uint8_t* line = top + y * kWidth + left;
-        for (int x = 0; bits != 0; ++x, bits = (bits << 1) & 0xFFFF) {
-          if (bits & 0x8000) line[x] = cell.colour;
+        Pixel* line = left + y * kWidth;
+        while (bits != 0) {
+          const int x = __builtin_clz(bits) - 16;  // leftmost set bit of the 16
+          paint(line, x, cell.colour);
+          bits &= ~(0x8000u >> x);
         }
       }
     }
   }
 }
 
+// Colour numbers to 0xAARRGGBB through a table of 16; n is a multiple of 16.
+static void ToRgbPortable(const std::uint8_t* from, std::uint32_t* out, std::size_t n,
+                          const std::uint32_t* rgb) {
+  // Two pixels at a time, from a table of every pair of colours.
+  std::array<std::uint64_t, 256> pairs;
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = rgb[i & 15] | std::uint64_t{rgb[i >> 4]} << 32;
+  for (std::size_t i = 0; i < n; i += 2) {
+    const std::uint64_t two = pairs[(from[i] & 15) | (from[i + 1] & 15) << 4];
+    out[i] = static_cast<std::uint32_t>(two);
+    out[i + 1] = static_cast<std::uint32_t>(two >> 32);
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels at a time: each of the four bytes of a colour looked up with one shuffle.
+__attribute__((target("ssse3"))) static void ToRgbShuffle(const std::uint8_t* from,
+                                                          std::uint32_t* out, std::size_t n,
+                                                          const std::uint32_t* rgb) {
+  alignas(16) std::uint8_t bytes[4][16];
+  for (int i = 0; i < 16; ++i) {
+    for (int b = 0; b < 4; ++b)
+      bytes[b][i] = static_cast<std::uint8_t>(rgb[i] >> (8 * b));
+  }
+  const __m128i b0 = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[0]));
+  const __m128i b1 = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[1]));
+  const __m128i b2 = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[2]));
+  const __m128i b3 = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[3]));
+  const __m128i low = _mm_set1_epi8(15);
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i index =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), low);
+    const __m128i c0 = _mm_shuffle_epi8(b0, index), c1 = _mm_shuffle_epi8(b1, index);
+    const __m128i c2 = _mm_shuffle_epi8(b2, index), c3 = _mm_shuffle_epi8(b3, index);
+    const __m128i lo01 = _mm_unpacklo_epi8(c0, c1), hi01 = _mm_unpackhi_epi8(c0, c1);
+    const __m128i lo23 = _mm_unpacklo_epi8(c2, c3), hi23 = _mm_unpackhi_epi8(c2, c3);
+    auto* to = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(to, _mm_unpacklo_epi16(lo01, lo23));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(lo01, lo23));
+    _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(hi01, hi23));
+    _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(hi01, hi23));
+  }
+}
+#endif
+
+static void ToRgb(const std::uint8_t* from, std::uint32_t* out, std::size_t n,
+                  const std::uint32_t* rgb) {
+  static_assert(kWidth * kHeight % 16 == 0);
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool shuffle = __builtin_cpu_supports("ssse3");
+  if (shuffle) return ToRgbShuffle(from, out, n, rgb);
+#endif
+  ToRgbPortable(from, out, n, rgb);
+}
+
+void Model::Compose(std::uint8_t* out) const {
+  std::memcpy(out, plane_.data(), plane_.size());
+  PaintText(cells_, out, [](std::uint8_t* line, int x, std::uint8_t colour) { line[x] = colour; });
+}
+
 void Model::ComposeRgb(std::uint32_t* out) const {
-  static thread_local std::array<std::uint8_t, kWidth * kHeight> indices;
-  Compose(indices.data());
-  for (std::size_t i = 0; i < indices.size(); ++i)
-    out[i] = 0xFF000000u | kPalette[indices[i]];
+  std::array<std::uint32_t, 16> rgb;
+  for (std::size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = 0xFF000000u | kPalette[i];
+  ToRgb(plane_.data(), out, plane_.size(), rgb.data());
+  PaintText(cells_, out, [&rgb](std::uint32_t* line, int x, std::uint8_t colour) {
+    line[x] = rgb[colour & 15];
+  });
 }
 
 std::uint8_t Model::ComposedPixel(int x, int y) const {
   const int row = std::min(y * kRows / kHeight, kRows - 1);
   // The glyph rows of a text row start at RowTop; find the row whose glyph covers y.
-  for (int r = std::max(row - 1, 0); r <= row; ++r) {
+  for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kRows - 1); ++r) {
     const int dy = y - RowTop(r);
     if (dy < 0 || dy >= kGlyphHeight) continue;
     int column = x / 8;

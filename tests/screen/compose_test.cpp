@@ -1,0 +1,74 @@
+// The composed picture as a window shows it: RGB agrees with the colour numbers everywhere, and
+// the runtime leaves room for the small threads that SDL starts (the beep's audio thread).
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "screen/model.h"
+
+namespace screen {
+namespace {
+
+// Every colour in the graphics at every phase of a 16-pixel group, text of every colour over
+// it, half- and full-width, up to the last column and row.
+std::unique_ptr<Model> Patchwork() {
+  auto m = std::make_unique<Model>();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      m->FillBox(x, y, x, y, static_cast<std::uint8_t>((x * 7 + y * 3 + x / 16) % 16));
+  }
+  for (int row = 0; row < kRows; ++row) {
+    m->Locate(row % 3, row);
+    m->SetColour(static_cast<std::uint8_t>(15 - row % 16));
+    m->PutText("円盤の数を入力して！ABCxyz@#?" + std::string(row % 2 ? "　／" : "|=="));
+    m->Locate(kColumns - 2, row);
+    m->PutText("移");
+  }
+  return m;
+}
+
+TEST(Compose, RgbIsThePaletteOfTheColourNumbersAtEveryPixel) {
+  const auto m = Patchwork();
+  std::vector<std::uint8_t> numbers(kWidth * kHeight);
+  std::vector<std::uint32_t> rgb(kWidth * kHeight, 0x12345678);
+  m->Compose(numbers.data());
+  m->ComposeRgb(rgb.data());
+  int wrong = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    const std::uint32_t want = 0xFF000000u | kPalette[numbers[i]];
+    if (rgb[i] != want && ++wrong <= 5) {
+      ADD_FAILURE() << "pixel (" << i % kWidth << "," << i / kWidth << "): " << std::hex << rgb[i]
+                    << " instead of " << want;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // And both agree with the pixel-by-pixel reading the tests use.
+  for (int y = 0; y < kHeight; y += 7) {
+    for (int x = 0; x < kWidth; x += 3)
+      ASSERT_EQ(numbers[y * kWidth + x], m->ComposedPixel(x, y)) << x << "," << y;
+  }
+}
+
+// SDL starts its audio thread with a 64 KiB stack. Every thread also carries the program's
+// thread-local storage, so a large thread-local buffer in the runtime makes that thread fail
+// to start and every beep silent.
+TEST(Compose, LeavesRoomForA64KiBThreadAfterComposing) {
+  const auto m = Patchwork();
+  std::vector<std::uint32_t> rgb(kWidth * kHeight);
+  m->ComposeRgb(rgb.data());
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024), 0);
+  pthread_t thread;
+  const int started = pthread_create(
+      &thread, &attr, [](void*) -> void* { return nullptr; }, nullptr);
+  pthread_attr_destroy(&attr);
+  ASSERT_EQ(started, 0) << "a thread with a 64 KiB stack could not start";
+  pthread_join(thread, nullptr);
+}
+
+}  // namespace
+}  // namespace screen

@@ -78,6 +78,7 @@ x_wm() {
   openbox --sm-disable >"$WORK/wm.log" 2>&1 &
   x_pids+=($!)
   wait_until 20 wmctrl -m >/dev/null 2>&1 || { cat "$WORK/wm.log"; echo "no window manager"; exit 1; }
+  X_WM=openbox
 }
 
 # x_launch NAME PROGRAM [ARGS]: starts a program on the display; sets PID and WIN, stdout and
@@ -99,7 +100,40 @@ x_launch() {
       sleep 0.05
     fi
   done
-  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  x_focus
+}
+
+# Gives the window the keyboard: through the window manager when there is one.
+x_focus() {
+  if [ -n "${X_WM:-}" ]; then
+    xdotool windowactivate --sync "${1:-$WIN}" 2>/dev/null || true
+  else
+    xdotool windowfocus --sync "${1:-$WIN}" 2>/dev/null || true
+  fi
+}
+
+# x_type KEYS: types keys as real key events, one character a key, with the render tool's
+# notation: the two characters \r stand for the Return key.
+x_type() {
+  local script=$1 part
+  while [ -n "$script" ]; do
+    part=${script%%\\r*}
+    [ -n "$part" ] && xdotool type --delay 30 -- "$part"
+    if [ "$part" != "$script" ]; then
+      xdotool key Return
+      script=${script#*\\r}
+    else
+      script=""
+    fi
+  done
+}
+
+# render_png NAME KEYS: the scripted backend's picture of the game after these keys, as
+# $WORK/NAME.png; sets BEEPS to the number of beeps it heard.
+render_png() {
+  "$BUILD_DIR/render" --keys "$2" --png "$WORK/$1.png" >"$WORK/$1.render" ||
+    { echo "render failed for keys '$2'"; exit 1; }
+  BEEPS=$(sed -n 's/^beeps //p' "$WORK/$1.render")
 }
 
 # Processor time of the program's main thread in nanoseconds.

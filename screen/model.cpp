@@ -11,6 +11,29 @@
 
 namespace screen {
 
+namespace {
+
+// Whether all n bytes from p are c; eight at a time.
+bool AllAre(const std::uint8_t* p, int n, std::uint8_t c) {
+  const std::uint64_t all = 0x0101010101010101ull * c;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p + i, 8);
+    if (eight != all) return false;
+  }
+  for (; i < n; ++i) {
+    if (p[i] != c) return false;
+  }
+  return true;
+}
+
+bool SameCell(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.colour == b.colour && a.part == b.part && a.glyph == b.glyph;
+}
+
+}  // namespace
+
 void Model::Clear() {
   plane_.fill(0);
   Cell blank;
@@ -29,9 +52,14 @@ void Model::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y)
-    std::memset(&plane_[y * kWidth + x1], colour, x2 - x1 + 1);
-  Changed();
+  // Painting what is already there changes nothing a backend must show again.
+  bool changed = false;
+  for (int y = y1; y <= y2; ++y) {
+    std::uint8_t* line = &plane_[y * kWidth + x1];
+    changed = changed || !AllAre(line, x2 - x1 + 1, colour);
+    std::memset(line, colour, x2 - x1 + 1);
+  }
+  if (changed) Changed();
 }
 
 void Model::OutlineBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -57,6 +85,11 @@ void Model::Put(char32_t ch) {
   if (column_ < 0) column_ = 0;
   if (column_ + width > kColumns) NewLine();
   if (row_ < 0 || row_ >= kRows) return;
+  // The cells this can touch: the new ones and a neighbour on each side; rewriting a cell as it
+  // was changes nothing a backend must show again.
+  const int first = std::max(column_ - 1, 0), last = std::min(column_ + width, kColumns - 1);
+  std::array<Cell, 4> before;
+  std::copy(&cells_[row_ * kColumns + first], &cells_[row_ * kColumns + last + 1], before.begin());
   for (int c = column_; c < column_ + width; ++c) {
     const Cell& old = cells_[row_ * kColumns + c];
     if (old.part == Cell::kLeft && c + 1 < kColumns) Blank(c + 1, row_);
@@ -70,7 +103,10 @@ void Model::Put(char32_t ch) {
     cell.part = width == 1 ? Cell::kSingle : (i == 0 ? Cell::kLeft : Cell::kRight);
   }
   column_ += width;
-  Changed();
+  if (!std::equal(before.begin(), before.begin() + (last - first + 1),
+                  &cells_[row_ * kColumns + first], SameCell)) {
+    Changed();
+  }
 }
 
 void Model::PutText(const std::string& utf8) {

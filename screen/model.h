@@ -82,7 +82,8 @@ class Model {
   // Colour number of the composed picture at (x, y).
   std::uint8_t ComposedPixel(int x, int y) const;
 
-  // Raised on every change, so a backend presents only when something changed.
+  // Raised on every change, so a backend presents only when something changed; painting or
+  // printing exactly what is already there is no change.
   std::uint64_t generation() const { return generation_; }
 
  private:

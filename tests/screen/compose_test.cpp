@@ -52,6 +52,65 @@ TEST(Compose, RgbIsThePaletteOfTheColourNumbersAtEveryPixel) {
   }
 }
 
+// A backend presents when the generation moves: it must move for every change, and stay for a
+// rewrite of what is there (a refused key blanks an already blank field).
+TEST(Compose, GenerationMovesOnChangesOnlyNotOnRewrites) {
+  struct Case {
+    const char* name;
+    void (*act)(Model&);
+    bool changes;
+  };
+  const Case cases[] = {
+      {"same box again", [](Model& m) { m.FillBox(10, 10, 60, 30, 9); }, false},
+      {"box of another colour", [](Model& m) { m.FillBox(10, 10, 60, 30, 3); }, true},
+      {"one pixel differs", [](Model& m) { m.FillBox(60, 30, 61, 30, 9); }, true},
+      {"box clipped away", [](Model& m) { m.FillBox(700, 0, 800, 10, 3); }, false},
+      {"same text again",
+       [](Model& m) {
+         m.Locate(5, 2);
+         m.SetColour(0);
+         m.PutText("移動A");
+       },
+       false},
+      {"spaces over spaces",
+       [](Model& m) {
+         m.Locate(40, 9);
+         m.PutText("     ");
+       },
+       false},
+      {"same text, other colour",
+       [](Model& m) {
+         m.Locate(5, 2);
+         m.SetColour(1);
+         m.PutText("移動A");
+       },
+       true},
+      {"half of a wide character overwritten",
+       [](Model& m) {
+         m.Locate(6, 2);
+         m.SetColour(0);
+         m.PutText(" ");
+       },
+       true},
+      {"a space after the text",
+       [](Model& m) {
+         m.Locate(10, 2);
+         m.PutText(" ");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    m.FillBox(10, 10, 60, 30, 9);
+    m.Locate(5, 2);
+    m.SetColour(0);
+    m.PutText("移動A");
+    const std::uint64_t before = m.generation();
+    c.act(m);
+    EXPECT_EQ(m.generation() != before, c.changes) << c.name;
+  }
+}
+
 // SDL starts its audio thread with a 64 KiB stack. Every thread also carries the program's
 // thread-local storage, so a large thread-local buffer in the runtime makes that thread fail
 // to start and every beep silent.

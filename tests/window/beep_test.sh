@@ -1,0 +1,53 @@
+# The beeps a player hears: the tones the game queues to the audio device (SDL's disk driver,
+# written to a pipe) for a scripted game number exactly the beeps build/render counts for the
+# same keys, each heard apart even when two come in a row.
+source "$(dirname "$0")/x_session.sh"
+need mkfifo od awk
+
+# The disk driver opens its file anew each time the device opens; through a pipe held open here
+# nothing written is lost between openings.
+mkfifo "$WORK/audio.fifo"
+exec 3<>"$WORK/audio.fifo"
+cat <&3 >"$WORK/audio.raw" &
+x_pids+=($!)
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.fifo"
+
+x_start 1600x1000
+x_launch game "$BUILD_DIR/karometteran"
+
+# Refused counts, a move, a refused placement (two beeps in a row) and a put-back, a replay
+# paused by a space and resumed by another, and a replay stopped by the return key.
+keys=""
+type_and_settle() {
+  x_type "$1"
+  keys+=$1
+  x_idle || fail "the game did not settle after '$keys'"
+}
+type_and_settle "1x3"
+type_and_settle "13"
+type_and_settle "120"
+x_type "5 "
+keys+="5 "
+sleep 1.5
+type_and_settle " "
+type_and_settle '5\r'
+render_png beeps "$keys"
+
+# Every tone has played and the device has closed after its second of silence.
+sleep 2
+# Tones are runs of sound between stretches of at least 10 ms (480 samples) of silence.
+tones=$(od -An -v -td2 -w2 "$WORK/audio.raw" | awk '
+  BEGIN { quiet = 480 }
+  $1 != 0 { if (quiet >= 480) tones++; quiet = 0; next }
+  { quiet++ }
+  END { print tones + 0 }')
+note "keys '$keys': $tones tones queued, render counts $BEEPS beeps"
+[ "$BEEPS" -gt 0 ] || fail "render counted no beeps"
+[ "$tones" = "$BEEPS" ] || fail "$tones tones reached the audio device, render counts $BEEPS beeps"
+
+# The screen agrees as well, and the device closed during the silence: the game sleeps.
+x_compare after-beeps "$WORK/beeps.png"
+threads=$(ls "/proc/$PID/task" | wc -l)
+[ "$threads" = 1 ] || fail "$threads threads after the silence: the audio device is still open"
+
+finish

@@ -305,7 +305,7 @@ class Window final : public Backend {
     Drain();
     std::string key;
     if (!keys_.Pop(key)) {
-      Present(Clock::now());
+      if (NeedsPresent()) Present(Clock::now());
       while (!keys_.Pop(key)) {
         // Asleep until an event comes; with the audio device open, only until it is due to
         // close.

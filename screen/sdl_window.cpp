@@ -205,8 +205,7 @@ class Window final : public Backend {
   Window& operator=(const Window&) = delete;
 
   ~Window() override {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (picture_ != nullptr) SDL_FreeSurface(picture_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     beeper_.reset();
     if (initialised_) SDL_Quit();
@@ -214,7 +213,6 @@ class Window final : public Backend {
 
   // False, with the reason, when there is no window to be had.
   bool Open(const char* title, std::string& error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     {
       QuietStderr quiet;
@@ -243,23 +241,26 @@ class Window final : public Backend {
     window_ =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
                          kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (window_ != nullptr && renderer_ == nullptr) {
+    // The picture is scaled straight into the window's own surface, so that a present sends the
+    // X server only the parts that changed.
+    bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
+    if (window_ != nullptr && !surface) {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      surface = SDL_GetWindowSurface(window_) != nullptr;
     }
-    if (renderer_ != nullptr) {
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kWidth, kHeight);
+    pixels_.resize(kWidth * kHeight);
+    if (surface) {
+      picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kWidth, kHeight, 32, kWidth * 4,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     }
-    if (texture_ == nullptr) {
+    if (picture_ == nullptr) {
       error = SDL_GetError();
       return false;
     }
+    SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
       refresh_ = 1.0 / mode.refresh_rate;
-    pixels_.resize(kWidth * kHeight);
     beeper_ = std::make_unique<Beeper>();
     SDL_StartTextInput();
     Rebase(Clock::now());
@@ -435,31 +436,97 @@ class Window final : public Backend {
   }
 
   void Present(Clock::time_point now) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
     const Model& model = TheModel();
     if (model.generation() != shown_) {
       model.ComposeRgb(pixels_.data());
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kWidth * 4);
       shown_ = model.generation();
     }
-    int width = kWidth, height = kHeight;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
-      return;
     bool whole = true;
-    const SDL_Rect place = Placement(width, height, whole);
-    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
-    SDL_RenderPresent(renderer_);
+    const SDL_Rect place = Placement(surface->w, surface->h, whole);
+    if (damaged_ || !whole || surface != surface_ || !SDL_RectEquals(&place, &place_)) {
+      // All of it, on a black surround.
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_Rect to = place;
+      if (whole) {
+        SDL_BlitScaled(picture_, nullptr, surface, &to);
+      } else if (SDL_Surface* same = SDL_ConvertSurface(picture_, surface->format, 0)) {
+        SDL_SoftStretchLinear(same, nullptr, surface, &to);
+        SDL_FreeSurface(same);
+      }
+      SDL_UpdateWindowSurface(window_);
+      std::copy(pixels_.begin(), pixels_.end(), on_screen_.begin());
+      surface_ = surface;
+      place_ = place;
+    } else {
+      // Only the tiles that differ from what the window shows.
+      const int scale = place.w / kWidth;
+      std::vector<SDL_Rect> parts = ChangedParts();
+      for (SDL_Rect& part : parts) {
+        SDL_Rect from = part;
+        part = SDL_Rect{place.x + part.x * scale, place.y + part.y * scale, part.w * scale,
+                        part.h * scale};
+        SDL_Rect to = part;
+        SDL_BlitScaled(picture_, &from, surface, &to);
+      }
+      if (!parts.empty())
+        SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+    }
     damaged_ = false;
     last_present_ = now;
   }
 
+  // The parts of the picture that differ from what the window shows, as rectangles of whole
+  // tiles, each run of changed tiles along a band one rectangle, stacked runs merged; what the
+  // window shows is brought up to date.
+  std::vector<SDL_Rect> ChangedParts() {
+    constexpr int kTileWidth = 64, kTileHeight = 16;
+    constexpr int kAcross = kWidth / kTileWidth, kBands = kHeight / kTileHeight;
+    static_assert(kWidth % kTileWidth == 0 && kHeight % kTileHeight == 0);
+    std::vector<SDL_Rect> parts;
+    for (int band = 0; band < kBands; ++band) {
+      bool changed[kAcross] = {};
+      for (int y = band * kTileHeight; y < (band + 1) * kTileHeight; ++y) {
+        for (int t = 0; t < kAcross; ++t) {
+          const std::size_t at = y * kWidth + t * kTileWidth;
+          changed[t] = changed[t] || std::memcmp(&pixels_[at], &on_screen_[at],
+                                                 kTileWidth * sizeof pixels_[0]) != 0;
+        }
+      }
+      for (int t = 0; t < kAcross;) {
+        if (!changed[t]) {
+          ++t;
+          continue;
+        }
+        int end = t;
+        while (end < kAcross && changed[end])
+          ++end;
+        const SDL_Rect run{t * kTileWidth, band * kTileHeight, (end - t) * kTileWidth, kTileHeight};
+        for (int y = run.y; y < run.y + run.h; ++y)
+          std::copy_n(&pixels_[y * kWidth + run.x], run.w, &on_screen_[y * kWidth + run.x]);
+        const auto above = std::find_if(parts.begin(), parts.end(), [&run](const SDL_Rect& p) {
+          return p.x == run.x && p.w == run.w && p.y + p.h == run.y;
+        });
+        if (above != parts.end()) {
+          above->h += run.h;
+        } else {
+          parts.push_back(run);
+        }
+        t = end;
+      }
+    }
+    return parts;
+  }
+
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> pixels_;  // the composed picture, ARGB
+  SDL_Surface* picture_ = nullptr;     // the same pixels, for blitting
+  // What the window shows, and where: a present sends only what differs.
+  std::vector<std::uint32_t> on_screen_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  SDL_Surface* surface_ = nullptr;
+  SDL_Rect place_{0, 0, 0, 0};
   std::unique_ptr<Beeper> beeper_;
   KeyBuffer keys_;
   char keypad_text_ = '\0';
@@ -505,4 +572,8 @@ int RunInWindow(const char* title, void (*program)()) {
 // until the process ends is no leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
+}
+// ... and that the suppression served is not worth a table on stderr at every exit.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }

@@ -9,7 +9,7 @@ x_wm
 
 # Ending takes longer under the sanitizers, which check the whole heap for leaks at exit.
 limit_ms=500
-grep -q '^SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null && limit_ms=3000
+grep -q '^SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null && limit_ms=1500
 
 # close_at LABEL KEYS SETTLE: starts the game, types the keys, waits (for a read when SETTLE is
 # "read", else SETTLE seconds), asks the window manager to close the window and times the end.

@@ -2,7 +2,8 @@
 #   make run   installs what is missing, builds and starts the game
 #   make test  installs what is missing, builds and runs every test, normally and under
 #              AddressSanitizer and UndefinedBehaviorSanitizer
-# and a few more: make build, make golden, make bench, make check-memory, make format.
+# and a few more: make build, make golden, make bench, make check-memory, make fuzz,
+# make format.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -16,7 +17,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libg
             valgrind clang openbox wmctrl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build build-asan setup golden bench check-memory format clean
+.PHONY: run test build build-asan setup golden bench check-memory fuzz format clean
 
 setup:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -58,6 +59,22 @@ bench: build
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench xbench sdl_reference
 	bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
+
+# The test binaries under valgrind's memcheck: any leak or invalid access fails. Takes minutes:
+# every replay step is three pauses of 3,000,001 counts, each far slower under valgrind.
+VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full
+check-memory: build
+	$(VALGRIND) ./$(BUILD)/screen_tests
+	$(VALGRIND) ./$(BUILD)/game_tests
+	$(VALGRIND) ./$(BUILD)/soak_tests --gtest_filter='Invariants.*:HostileKeys.*'
+	$(VALGRIND) ./$(BUILD)/soak --keys 2000 --seed 5
+
+# The key fuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer) for a bounded time, in
+# build-fuzz/: make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8
+FUZZ_SECONDS ?= 120
+FUZZ_JOBS ?= 1
+fuzz: setup
+	JOBS=$(FUZZ_JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -34,6 +34,26 @@ bool Solved(const Position& p, int disks) {
   return first_on != 0 && second_on != 0 && first_on != 1 && second_on != 2;
 }
 
+// The prompt block: the source prompt always, the destination prompt only while a disk is
+// lifted (the next move entry blanks it).
+std::string CheckPrompts(const Session& s, bool at_source) {
+  static const char* const kSource[] = {"移動する", "  円盤の棒番号", "または", "  操作番号を",
+                                        "    入力して！"};
+  static const char* const kDestination[] = {"移動先の", "  棒番号を", "    入力して！",
+                                             "     (取消：0)"};
+  for (int i = 0; i < 5; ++i)
+    if (s.Text(66, 5 + i, 14).rfind(kSource[i], 0) != 0)
+      return "row " + std::to_string(5 + i) + " shows \"" + s.Row(5 + i) + "\" at a prompt";
+  for (int i = 0; i < 4; ++i) {
+    const std::string shown = s.Text(66, 12 + i, 14);
+    const bool blank = shown.find_first_not_of(' ') == std::string::npos;
+    if (at_source ? !blank : shown.rfind(kDestination[i], 0) != 0)
+      return "row " + std::to_string(12 + i) + " shows \"" + s.Row(12 + i) + "\" at " +
+             (at_source ? "the source prompt" : "the destination prompt");
+  }
+  return "";
+}
+
 std::string Describe(const std::vector<LogRow>& rows) {
   std::ostringstream out;
   for (const LogRow& r : rows)
@@ -115,6 +135,7 @@ void Driver::StartRun() {
   session_.reset();  // the old session first: it uninstalls its backend when it goes
   session_ = std::make_unique<Session>();
   replay_.reset();
+  congratulated_ = false;
   script_.clear();
   ++counts_.runs;
   session_->Start($BAS_MAIN);
@@ -158,10 +179,14 @@ std::string Driver::Check() {
     case Where::kSourcePrompt: {
       if (std::string why = CheckAtSourcePrompt(); !why.empty()) return why;
       counts_.longest_log = std::max(counts_.longest_log, N(IDS));
+      if (std::string why = CheckPrompts(s, true); !why.empty()) return why;
+      if (!congratulated_ && s.Text(5, 5, 12).rfind("おめでとう", 0) == 0)
+        return "a congratulation shows on an unsolved position: " + CurrentPosition().ToString();
       return CheckPicture(s.model(), 0, N(IDS) + 1);
     }
     case Where::kDestinationPrompt: {
       if (std::string why = CheckAtDestinationPrompt(); !why.empty()) return why;
+      if (std::string why = CheckPrompts(s, false); !why.empty()) return why;
       return CheckPicture(s.model(), N(IDO[N(IDS)][0]), N(IDS));
     }
     case Where::kCountPrompt: {
@@ -267,12 +292,17 @@ std::string Driver::TypeReplay(const std::vector<std::string>& keys, std::size_t
            r.before.ToString();
   if (r.stopped_at > 0) ++counts_.stopped;
   counts_.replay_steps += ids;
-  if (Solved(CurrentPosition(), N(EN)) && ids == N(IDS)) {
-    // The replay ends with the completion check.
+  // The replay redrew the board and ends with the completion check.
+  congratulated_ = Solved(CurrentPosition(), N(EN));
+  if (congratulated_) {
     const std::string want_text = "おめでとう！ " + std::to_string(N(IDS)) + " 回で完成です！";
     if (session_->Text(5, 5, 40).rfind(want_text, 0) != 0)
       return "a replay ending solved shows \"" + session_->Row(5) + "\" on row 5";
   }
+  // The message bar is gone, its text too.
+  if (session_->Graphics(51, 366) != 9 || session_->Graphics(429, 384) != 9 ||
+      session_->Text(8, 22, 44).find_first_not_of(' ') != std::string::npos)
+    return "the replay's message bar is still there: \"" + session_->Row(22) + "\"";
   return Check();
 }
 
@@ -356,6 +386,7 @@ std::string Driver::TypeOne(const std::string& key) {
     return "the key " + key_name + " at " + Name(was) + " leads to " + Name(now) + ", not to " +
            Name(want);
   where_ = now;
+  if (now == Where::kCountPrompt) congratulated_ = false;  // command 8 drew the board afresh
   if (now == Where::kEnded || now == Where::kCountPrompt) return Check();
   if (N(IDS) != want_ids)
     return "the key " + key_name + " at " + Name(was) + " leaves " + std::to_string(N(IDS)) +
@@ -377,14 +408,15 @@ std::string Driver::TypeOne(const std::string& key) {
       return "move " + std::to_string(ids) + " is logged as" + Describe({row}) + ", not" +
              Describe({want_row});
   }
-  if (std::string why = Check(); !why.empty()) return why;
+  if (new_deal) congratulated_ = false;  // the board was drawn afresh
   if (completion && Solved(position, N(EN))) {
     ++counts_.solved;
+    congratulated_ = true;
     const std::string want_text = "おめでとう！ " + std::to_string(N(IDS)) + " 回で完成です！";
     if (session_->Text(5, 5, 40).rfind(want_text, 0) != 0)
       return "a solved position shows \"" + session_->Row(5) + "\" on row 5";
   }
-  return "";
+  return Check();
 }
 
 }  // namespace soak

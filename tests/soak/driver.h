@@ -83,6 +83,7 @@ class Driver {
   std::string script_;
   std::string failure_;
   std::unique_ptr<Replay> replay_;  // the replay in progress (paused), if any
+  bool congratulated_ = false;      // a congratulation is on the screen since the last redraw
 };
 
 // Keys the program can be given: every character one key, \r the return key.

@@ -96,7 +96,7 @@ class RandomKeys : public testing::TestWithParam<std::uint64_t> {};
 TEST_P(RandomKeys, KeepEveryCheckAtEveryPrompt) {
   SoakOptions o;
   o.seed = GetParam();
-  o.keys = kSanitized ? 6000 : 20000;
+  o.keys = kSanitized ? 15000 : 20000;
   const SoakResult r = RunSoak(o);
   ASSERT_EQ(r.failure, "") << "seed " << o.seed
                            << ", keys of the failing run: " << Quoted(r.script);
@@ -175,8 +175,8 @@ TEST(HostileKeys, ScriptsEndWithEveryCheckHolding) {
 
 TEST(LongGame, ThousandsOfMovesAFullUndoAndAReplayKeepTheLogExact) {
   LongGameOptions o;
-  o.moves = kSanitized ? 800 : 3000;
-  o.replay_moves = kSanitized ? 12 : 60;
+  o.moves = kSanitized ? 2000 : 3000;
+  o.replay_moves = kSanitized ? 40 : 60;
   const LongGameResult r = RunLongGame(o);
   ASSERT_EQ(r.failure, "");
   EXPECT_EQ(r.counts.moves, static_cast<std::uint64_t>(o.moves + o.replay_moves));

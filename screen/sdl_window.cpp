@@ -44,6 +44,11 @@ int WaitMilliseconds(double seconds) {
 constexpr double kStatementSeconds = 0.2 / 3000001.0;
 // Statements between two services: 5 ms of program time.
 constexpr std::uint64_t kServiceStatements = 75000;
+// An empty poll costs as much time as this many statements. A pause that only polls (the
+// replay's, waiting for the space key) makes a poll and a statement a pass, each far dearer in
+// processor time than a counting step; charged as statements only, it would keep a third of a
+// core busy. Charged 1 us, it sleeps like the busy pause, and a key still counts within 5 ms.
+constexpr std::uint64_t kEmptyPollStatements = 15;
 // A program running late by more than this gives up catching up, so a slow start never
 // shortens a later pause.
 constexpr double kMaxDebt = 0.1;
@@ -326,7 +331,7 @@ class Window final : public Backend {
 
   std::string PollKey() override {
     std::string key;
-    keys_.Pop(key);
+    if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
     return key;
   }
 

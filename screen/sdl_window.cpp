@@ -66,6 +66,9 @@ constexpr double kRampSeconds = 0.001;  // soft edges, no clicks
 constexpr std::int16_t kAmplitude = 6000;
 // An open device wakes the process a hundred times a second; close it after this much silence.
 constexpr double kAudioLinger = 1.0;
+// A flood of keys beeps at every prompt; beyond this much sound already waiting, a beep is left
+// out, so the queue (and the memory it takes) stays bounded.
+constexpr double kMaxQueuedSeconds = 3.0;
 
 const char* ProgramName() {
   return program_invocation_short_name;
@@ -130,6 +133,8 @@ class Beeper {
                    reason_.c_str());
       return;
     }
+    if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedSeconds * kSampleRate * sizeof samples_[0])
+      return;
     const auto bytes = static_cast<Uint32>(samples_.size() * sizeof samples_[0]);
     if (SDL_QueueAudio(device_, samples_.data(), bytes) != 0) return;
     const double queued = SDL_GetQueuedAudioSize(device_) / (2.0 * kSampleRate);

@@ -5,7 +5,9 @@
 #   2. 10,000 keys while a replay runs: the replay polls one key a step and the rest wait in the
 #      key buffer, which keeps the first 256 in order and drops the newer ones, so a 9 typed
 #      after the first 256 never quits, and a move typed before it is made after the replay;
-# with the resident memory bounded throughout, and the program still answering afterwards.
+# with the resident memory bounded throughout (every prompt beeps into an audio device that
+# plays them in real time, so the sound waiting must stay bounded too), and the program still
+# answering afterwards.
 #
 #   bash tests/window/flood_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -29,7 +31,7 @@ trap cleanup EXIT
 RSS_LIMIT_KB=8192
 
 start_x
-start_game
+start_game SDL_AUDIODRIVER=dummy  # a device that plays: every beep is queued to it
 type_keys "2"
 wait_quiet || fail "the game does not settle at the source prompt"
 rss_start=$(rss_kb)

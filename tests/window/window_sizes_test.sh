@@ -5,6 +5,7 @@ source "$(dirname "$0")/x_session.sh"
 
 x_start 1600x1000
 x_wm
+need xprop
 x_launch game "$BUILD_DIR/karometteran"
 
 keys="31332"

@@ -13,7 +13,8 @@ game=${2:?game program}
 runs=${3:-3}
 out=$bench_build/bench
 
-echo "== Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "== Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "== Microbenchmarks"
 "$out/micro_bench" --benchmark_color=false | tee "$out/micro.txt"

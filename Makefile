@@ -44,10 +44,12 @@ build-asan: setup $(ASAN_BUILD)/build.ninja
 run: build
 	./$(BUILD)/karometteran
 
+# The last step fuzzes the keys for a minute, so that every run also tries inputs no one wrote.
 test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
 
 # Rewrites the golden screens from what the game draws now; review them before committing.
 golden: build
@@ -72,6 +74,7 @@ check-memory: build
 # The key fuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer) for a bounded time, in
 # build-fuzz/: make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8
 FUZZ_SECONDS ?= 120
+TEST_FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 fuzz: setup
 	JOBS=$(FUZZ_JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)

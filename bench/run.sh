@@ -20,6 +20,13 @@ echo "== Microbenchmarks"
 "$out/micro_bench" --benchmark_color=false | tee "$out/micro.txt"
 echo
 
+soak=$(dirname "$game")/soak
+if [ -x "$soak" ]; then
+  echo "== Soak: random keys through the whole program on the test backend for 10 s"
+  "$soak" --seconds 10 --seed 1 | tee "$out/soak.txt"
+  echo
+fi
+
 if [ ! -x "$game" ]; then
   echo "== Whole program: $game is not built; skipped"
   exit 0

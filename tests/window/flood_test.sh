@@ -68,8 +68,14 @@ say "flood during a replay: ${#flood2} keys typed in $(python3 -c "print(round($
   "the first 256 kept in order, the rest dropped; resident memory ${rss_replay} kB"
 
 growth=$((rss_replay - rss_start))
-[ "${growth}" -le "${RSS_LIMIT_KB}" ] ||
-  fail "resident memory grew by ${growth} kB during the floods (limit ${RSS_LIMIT_KB} kB)"
+# Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB before it is used
+# again, so the resident size says nothing there: the bound is kept by the normal build.
+if grep -q '^SANITIZE:BOOL=ON' "${BUILD}/CMakeCache.txt" 2>/dev/null; then
+  say "sanitized build: resident memory grew by ${growth} kB, not held to the bound"
+else
+  [ "${growth}" -le "${RSS_LIMIT_KB}" ] ||
+    fail "resident memory grew by ${growth} kB during the floods (limit ${RSS_LIMIT_KB} kB)"
+fi
 peak=$(awk '/^VmHWM:/ {print $2}' "/proc/${GAME_PID}/status")
 
 # Still answering: a move back, then the end.

@@ -1,5 +1,7 @@
 // The replay of the move log from a fresh deal, with its two pauses: the busy pause between the
 // stages of a step, and the pause that the space key starts.
+#include <cstdint>
+
 #include "game/game.h"
 #include "screen/screen.h"
 
@@ -109,13 +111,17 @@ void ReplayMoves() {
 
 // The pause between the stages of a replay step: 3,000,001 counting steps, T ending at
 // 3,000,001. Each pass lets the runtime handle window events; the runtime's clock paces it.
+// The count runs in an integer register and T takes its last value when the count ends: nothing
+// reads T while it counts, and counting in T itself, a real in memory, would wait at every pass
+// for the last addition and store, several times the processor time of the whole pause.
 void DelayStep() {
   $PbCheckTrapMsg();
-  T = 0;
-  while (T <= 3000000) {
+  std::int32_t count = 0;
+  while (count <= 3000000) {
     $PbCheckTrapMsg();
-    T = T + 1;
+    count = count + 1;
   }
+  T = static_cast<float>(count);
 }
 
 // The pause that a space starts: polls without a pause until the next space, dropping every

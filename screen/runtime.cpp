@@ -1,4 +1,5 @@
 // The operations of the runtime, on the one screen model and the installed backend.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,26 @@ std::string FormatNumber(float number) {
   return text + shown + " ";
 }
 
+// Statements after a change of the picture before the backend is asked to show it: enough for
+// the few statements of one drawing (a disk, a line of text) to end first.
+constexpr std::uint64_t kSettleStatements = 1000;
+
+// A drawing operation that changed the picture brings the next service forward, so the picture
+// is shown at the moment of the program's clock that drew it, not at the next regular service.
+class Drawing {
+ public:
+  Drawing() : before_(g_model.generation()) {}
+  ~Drawing() {
+    if (g_model.generation() != before_)
+      g_service_due = std::min(g_service_due, g_statements + kSettleStatements);
+  }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+ private:
+  std::uint64_t before_;
+};
+
 }  // namespace
 
 Model& TheModel() {
@@ -104,6 +125,7 @@ void $PsWINDOW1(float x1, float y1, float x2, float y2) {
 }
 
 void $PsCLS() {
+  const screen::Drawing drawing;
   g_model.Clear();
 }
 
@@ -120,6 +142,7 @@ void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, i
     x2 += x1;
     y2 += y1;
   }
+  const screen::Drawing drawing;
   const auto c = static_cast<std::uint8_t>(colour & 15);
   const int px1 = screen::ToPixelX(x1), py1 = screen::ToPixelY(y1);
   const int px2 = screen::ToPixelX(x2), py2 = screen::ToPixelY(y2);
@@ -136,6 +159,7 @@ void $PsPRINTs() {}
 void $PsPRINTend() {}
 
 void $PsPRINT5(const std::string& text, int separator) {
+  const screen::Drawing drawing;
   g_model.PutText(text);
   screen::Separate(separator);
 }

@@ -8,13 +8,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,8 +45,9 @@ int WaitMilliseconds(double seconds) {
 // The program's clock: every statement costs the same, so that the replay's busy pause of
 // 3,000,001 counting steps lasts 0.2 s on every machine.
 constexpr double kStatementSeconds = 0.2 / 3000001.0;
-// Statements between two services: 5 ms of program time.
-constexpr std::uint64_t kServiceStatements = 75000;
+// Statements between two regular services: 20 ms of program time. A drawing brings its own
+// service forward, so this only sets how often a busy pause wakes for the window.
+constexpr std::uint64_t kServiceStatements = 300000;
 // An empty poll costs as much time as this many statements. A pause that only polls (the
 // replay's, waiting for the space key) makes a poll and a statement a pass, each far dearer in
 // processor time than a counting step; charged as statements only, it would keep a third of a
@@ -116,79 +120,140 @@ std::vector<std::int16_t> BeepSamples() {
 
 // The audio device: opened when a beep comes, closed after a second of silence. Where there is
 // no device the beeps are silent; the reason is told once.
+//
+// The device is handled on a thread of its own, started by a beep and ended with the device:
+// closing a device waits for the driver's own thread, tens of milliseconds, and a key or a
+// replay's picture must never wait for that. The program only counts the beeps it asks for.
 class Beeper {
  public:
-  Beeper() : samples_(BeepSamples()) {}
+  Beeper() = default;
   ~Beeper() {
-    Close();
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
   }
   Beeper(const Beeper&) = delete;
   Beeper& operator=(const Beeper&) = delete;
 
-  void Beep(Clock::time_point now) {
-    if (failed_) return;
-    if (device_ == 0 && !Open()) {
-      std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(),
-                   reason_.c_str());
-      return;
+  void Beep() {
+    bool start = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (failed_) return;
+      ++pending_;
+      start = !std::exchange(running_, true);
     }
-    if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedSeconds * kSampleRate * sizeof samples_[0])
-      return;
-    const auto bytes = static_cast<Uint32>(samples_.size() * sizeof samples_[0]);
-    if (SDL_QueueAudio(device_, samples_.data(), bytes) != 0) return;
-    const double queued = SDL_GetQueuedAudioSize(device_) / (2.0 * kSampleRate);
-    quiet_at_ =
-        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(queued));
-  }
-
-  bool open() const { return device_ != 0; }
-  // When an open device has been quiet long enough to close.
-  Clock::time_point close_at() const {
-    return quiet_at_ +
-           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kAudioLinger));
-  }
-
-  void Tick(Clock::time_point now) {
-    if (device_ != 0 && now >= close_at() && SDL_GetQueuedAudioSize(device_) == 0) Close();
+    if (start) {
+      // The last thread has closed its device and is returning, or is long gone.
+      if (thread_.joinable()) thread_.join();
+      thread_ = std::thread([this] { Run(); });
+    } else {
+      wake_.notify_one();
+    }
   }
 
  private:
-  bool Open() {
-    QuietStderr quiet;
-    if (!subsystem_) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail();
-      subsystem_ = true;
+  void Run() {
+    const std::vector<std::int16_t> samples = BeepSamples();
+    const auto bytes = static_cast<Uint32>(samples.size() * sizeof samples[0]);
+    Clock::time_point quiet_at{};  // when the queued sound will have played
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (device_ == 0 && pending_ == 0) {
+        running_ = false;  // silent again: the thread ends with its device
+        return;
+      }
+      if (device_ != 0)
+        wake_.wait_until(lock, quiet_at + Linger(), [this] { return quit_ || pending_ > 0; });
+      if (quit_) break;
+      const int beeps = std::exchange(pending_, 0);
+      lock.unlock();
+      if (beeps > 0 && (device_ != 0 || Open())) {
+        for (int i = 0; i < beeps; ++i) {
+          // A flood of keys beeps at every prompt: the queue, and its memory, stay bounded.
+          if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedSeconds * kSampleRate * sizeof samples[0])
+            break;
+          SDL_QueueAudio(device_, samples.data(), bytes);
+        }
+        quiet_at = Clock::now() + Playing();
+      } else if (device_ != 0 && Clock::now() >= quiet_at + Linger()) {
+        if (SDL_GetQueuedAudioSize(device_) == 0) {
+          Close();
+        } else {  // the driver plays later than reckoned: wait for the rest
+          quiet_at = Clock::now() + Playing();
+        }
+      }
+      lock.lock();
+      if (failed_) {
+        running_ = false;
+        return;
+      }
     }
-    SDL_AudioSpec want{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) return Fail();
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    lock.unlock();
+    Close();
   }
 
-  bool Fail() {
-    reason_ = SDL_GetError();
+  // How long the sound queued now takes to play.
+  Clock::duration Playing() const {
+    const double seconds = SDL_GetQueuedAudioSize(device_) / (sizeof(std::int16_t) * kSampleRate);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+
+  static Clock::duration Linger() {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kAudioLinger));
+  }
+
+  bool Open() {
+    std::string reason;
+    {
+      QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) {
+          reason = SDL_GetError();
+          SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+      } else {
+        reason = SDL_GetError();
+      }
+    }
+    if (device_ != 0) {
+      SDL_PauseAudioDevice(device_, 0);
+      return true;
+    }
+    std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(),
+                 reason.c_str());
+    std::lock_guard lock(mutex_);
     failed_ = true;
     return false;
   }
 
+  // The device and the audio subsystem go together, so that nothing of the sound keeps a thread
+  // or a wake-up while the game is silent.
   void Close() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
   }
 
-  std::vector<std::int16_t> samples_;
-  SDL_AudioDeviceID device_ = 0;
-  bool subsystem_ = false;
-  bool failed_ = false;
-  std::string reason_;
-  Clock::time_point quiet_at_{};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int pending_ = 0;               // beeps asked for and not yet queued
+  bool running_ = false;          // a thread is there to take them
+  bool quit_ = false;             // the window is closing
+  bool failed_ = false;           // no device could be opened: every beep is silent
+  SDL_AudioDeviceID device_ = 0;  // the beeper's thread alone touches it
 };
 
 // Where the 640 by 400 picture goes in a drawable of this size: the largest integer scale that
@@ -286,45 +351,38 @@ class Window final : public Backend {
   void Service() override {
     Drain();
     Clock::time_point now = Clock::now();
-    beeper_->Tick(now);
     double ahead = Ahead(now);
     if (ahead < -kMaxDebt) {
       Rebase(now);
       ahead = 0;
     }
-    if (NeedsPresent() && PresentAllowed(now)) Present(now);
-    // Ahead of real time: wait for window events until real time catches up, so a key or a
-    // close is handled at once and the process sleeps through the pause.
-    while (ahead > 0) {
-      double wait = ahead;
-      if (NeedsPresent()) {
-        if (PresentAllowed(now)) {
-          Present(now);
-        } else {
-          wait = std::min(wait, refresh_ - SecondsBetween(last_present_, now));
-        }
-      }
-      WaitFor(WaitMilliseconds(wait));
-      now = Clock::now();
-      beeper_->Tick(now);
-      ahead = Ahead(now);
-    }
+    if (ahead > 0) now = CatchUp();
     g_service_due = g_statements + kServiceStatements;
+    // Shown now, when the program's clock has come to the drawing; at most once a refresh, the
+    // rest at the next refresh.
+    if (NeedsPresent()) {
+      const double since = SecondsBetween(last_present_, now);
+      if (since >= refresh_) {
+        Present(now);
+      } else {
+        const auto wait = static_cast<std::uint64_t>((refresh_ - since) / kStatementSeconds);
+        g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
+      }
+    }
   }
 
   std::string ReadKey() override {
     Drain();
     std::string key;
     if (!keys_.Pop(key)) {
+      // What the program drew last is shown when its clock comes to it, as in a service: the
+      // end of a replay keeps its last pause.
+      CatchUp();
       if (NeedsPresent()) Present(Clock::now());
       while (!keys_.Pop(key)) {
-        // Asleep until an event comes; with the audio device open, only until it is due to
-        // close.
-        Clock::time_point now = Clock::now();
-        WaitFor(beeper_->open() ? WaitMilliseconds(SecondsBetween(now, beeper_->close_at())) : -1);
-        now = Clock::now();
-        beeper_->Tick(now);
-        if (NeedsPresent()) Present(now);
+        // Asleep until an event comes.
+        WaitFor(-1);
+        if (NeedsPresent()) Present(Clock::now());
       }
     } else if (NeedsPresent() && PresentAllowed(Clock::now())) {
       Present(Clock::now());
@@ -340,12 +398,25 @@ class Window final : public Backend {
     return key;
   }
 
-  void Beep() override { beeper_->Beep(Clock::now()); }
+  void Beep() override { beeper_->Beep(); }
 
  private:
   double Ahead(Clock::time_point now) const {
     const double program = (g_statements - base_statements_) * kStatementSeconds;
     return program - SecondsBetween(base_time_, now);
+  }
+
+  // Ahead of real time: waits for window events until real time catches up, so a key or a
+  // close is handled at once and the process sleeps through the pause. A key cuts the wait
+  // short, for a program that polls for it. Gives the time it ends.
+  Clock::time_point CatchUp() {
+    const std::uint64_t pushed = keys_pushed_;
+    Clock::time_point now = Clock::now();
+    for (double ahead = Ahead(now); ahead > 0 && keys_pushed_ == pushed; ahead = Ahead(now)) {
+      WaitFor(WaitMilliseconds(ahead));
+      now = Clock::now();
+    }
+    return now;
   }
 
   bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
@@ -367,9 +438,17 @@ class Window final : public Backend {
     }
   }
 
+  void Push(std::string key) {
+    keys_.Push(std::move(key));
+    ++keys_pushed_;
+  }
+
+  // Every pending event, with one read of the display's connection: SDL_PollEvent would read
+  // it again for each event and once more to find the queue empty.
   void Drain() {
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
       Handle(event);
   }
 
@@ -396,7 +475,7 @@ class Window final : public Backend {
         if (keypad_text != '\0' && text.size() == 1 && text[0] == keypad_text) break;
         std::size_t pos = 0;
         while (pos < text.size())
-          keys_.Push(KeyForCharacter(NextUtf8(text, pos)));
+          Push(KeyForCharacter(NextUtf8(text, pos)));
         break;
       }
       default:
@@ -415,7 +494,7 @@ class Window final : public Backend {
       // comes as text right after, and is not taken twice.
       const char digit =
           code == SDL_SCANCODE_KP_0 ? '0' : static_cast<char>('1' + (code - SDL_SCANCODE_KP_1));
-      keys_.Push(std::string(1, digit));
+      Push(std::string(1, digit));
       keypad_text_ = digit;
       return;
     }
@@ -423,16 +502,16 @@ class Window final : public Backend {
       case SDL_SCANCODE_RETURN:
       case SDL_SCANCODE_RETURN2:
       case SDL_SCANCODE_KP_ENTER:
-        keys_.Push("\r");
+        Push("\r");
         break;
       case SDL_SCANCODE_BACKSPACE:
-        keys_.Push("\b");
+        Push("\b");
         break;
       case SDL_SCANCODE_TAB:
-        keys_.Push("\t");
+        Push("\t");
         break;
       case SDL_SCANCODE_ESCAPE:
-        keys_.Push("\x1b");
+        Push("\x1b");
         break;
       default:
         break;  // printable keys come as text; the others type nothing
@@ -539,6 +618,7 @@ class Window final : public Backend {
   SDL_Rect place_{0, 0, 0, 0};
   std::unique_ptr<Beeper> beeper_;
   KeyBuffer keys_;
+  std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
   char keypad_text_ = '\0';
 
   std::uint64_t shown_ = ~std::uint64_t{0};

@@ -17,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -133,7 +132,7 @@ class Beeper {
       quit_ = true;
     }
     wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    Join();
   }
   Beeper(const Beeper&) = delete;
   Beeper& operator=(const Beeper&) = delete;
@@ -148,8 +147,20 @@ class Beeper {
     }
     if (start) {
       // The last thread has closed its device and is returning, or is long gone.
-      if (thread_.joinable()) thread_.join();
-      thread_ = std::thread([this] { Run(); });
+      Join();
+      // An SDL thread, not a std::thread: SDL frees what it keeps for a thread of its own when
+      // that thread ends, and would leak it for any other.
+      thread_ = SDL_CreateThread(
+          [](void* beeper) {
+            static_cast<Beeper*>(beeper)->Run();
+            return 0;
+          },
+          "beeper", this);
+      if (thread_ == nullptr) {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        failed_ = true;  // no thread, no sound
+      }
     } else {
       wake_.notify_one();
     }
@@ -194,6 +205,11 @@ class Beeper {
     }
     lock.unlock();
     Close();
+  }
+
+  void Join() {
+    if (thread_ != nullptr) SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
   }
 
   // How long the sound queued now takes to play.
@@ -246,7 +262,7 @@ class Beeper {
     device_ = 0;
   }
 
-  std::thread thread_;
+  SDL_Thread* thread_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
   int pending_ = 0;               // beeps asked for and not yet queued

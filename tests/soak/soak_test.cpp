@@ -96,7 +96,7 @@ class RandomKeys : public testing::TestWithParam<std::uint64_t> {};
 TEST_P(RandomKeys, KeepEveryCheckAtEveryPrompt) {
   SoakOptions o;
   o.seed = GetParam();
-  o.keys = kSanitized ? 15000 : 20000;
+  o.keys = kSanitized ? 40000 : 100000;
   const SoakResult r = RunSoak(o);
   ASSERT_EQ(r.failure, "") << "seed " << o.seed
                            << ", keys of the failing run: " << Quoted(r.script);

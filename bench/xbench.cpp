@@ -511,7 +511,8 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
     const double dev = std::fabs(p - 0.2) / 0.2 * 100;
     worst = std::max(worst, dev);
     within += dev <= 5 ? 1 : 0;
-    if (dev > 5) std::fprintf(stderr, "  pause %zu of %zu: %.1f ms\n", i, shown.size() - 1, 1000 * p);
+    if (dev > 5)
+      std::fprintf(stderr, "  pause %zu of %zu: %.1f ms\n", i, shown.size() - 1, 1000 * p);
   }
   f.pause_med.push_back(Median(pauses));
   f.pause_worst_dev_pct.push_back(worst);

@@ -39,4 +39,14 @@ x_type "9"
 x_ended 5 || fail "command 9 did not end the silent game"
 [ "$STATUS" = 0 ] || fail "the silent game ended with status $STATUS"
 
+# With an audio device (SDL's dummy one) the same game does not claim to have none.
+export SDL_AUDIODRIVER=dummy
+x_launch sound "$BUILD_DIR/karometteran"
+x_type "$keys"
+x_idle || fail "the game did not settle with sound"
+grep -q "no sound" "$WORK/sound.err" && fail "with an audio device: $(cat "$WORK/sound.err")"
+x_type "9"
+x_ended 5 || fail "command 9 did not end the game with sound"
+[ "$STATUS" = 0 ] || fail "the game with sound ended with status $STATUS"
+
 finish

@@ -63,13 +63,21 @@ wait_until() {
 # x_start [WIDTHxHEIGHT]: a fresh Xvfb display of depth 24 on a free display number.
 x_start() {
   local size=${1:-1600x1000}
+  rm -f "$WORK/display"  # a number left by an earlier server is no sign of this one
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  x_pids+=($!)
+  X_PID=$!
+  x_pids+=("$X_PID")
   wait_until 20 test -s "$WORK/display" || { cat "$WORK/xvfb.log"; echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$(head -n 1 "$WORK/display")"
   unset WAYLAND_DISPLAY
   # No sound card in a test: the disk driver where a test asks for it, else none.
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+}
+
+# x_stop: the X server of the last x_start goes away, as when a desktop session ends.
+x_stop() {
+  kill -9 "$X_PID" 2>/dev/null
+  wait "$X_PID" 2>/dev/null
 }
 
 # x_wm: a window manager on the display, for maximise, full screen and close requests.
@@ -112,13 +120,14 @@ x_focus() {
   fi
 }
 
-# x_type KEYS: types keys as real key events, one character a key, with the render tool's
+# x_type KEYS [DELAY_MS]: types keys as real key events, one character a key, 30 ms apart
+# unless told otherwise (0: as fast as the X server takes them), with the render tool's
 # notation: the two characters \r stand for the Return key.
 x_type() {
-  local script=$1 part
+  local script=$1 delay=${2:-30} part
   while [ -n "$script" ]; do
     part=${script%%\\r*}
-    [ -n "$part" ] && xdotool type --delay 30 -- "$part"
+    [ -n "$part" ] && xdotool type --delay "$delay" -- "$part"
     if [ "$part" != "$script" ]; then
       xdotool key Return
       script=${script#*\\r}
@@ -135,6 +144,9 @@ render_png() {
     { echo "render failed for keys '$2'"; exit 1; }
   BEEPS=$(sed -n 's/^beeps //p' "$WORK/$1.render")
 }
+
+# Resident memory of the program in kB.
+x_rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/${1:-$PID}/status"; }
 
 # Processor time of the program's main thread in nanoseconds.
 cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }
@@ -158,7 +170,7 @@ x_idle() {
 x_ended() {
   local pid=${2:-$PID}
   STATUS=255
-  wait_until "$1" bash -c "! kill -0 $pid 2>/dev/null || grep -q '^[^)]*) Z' /proc/$pid/stat" ||
+  wait_until "$1" bash -c "! kill -0 $pid 2>/dev/null || grep -q '^[^)]*) Z' /proc/$pid/stat 2>/dev/null" ||
     return 1
   wait "$pid" 2>/dev/null
   STATUS=$?

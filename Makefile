@@ -62,14 +62,16 @@ bench: build
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench xbench sdl_reference
 	bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
 
-# The test binaries under valgrind's memcheck: any leak or invalid access fails. Takes minutes:
-# every replay step is three pauses of 3,000,001 counts, each far slower under valgrind.
+# The test binaries under valgrind's memcheck, then the game itself in a window under Xvfb: any
+# leak or invalid access fails. Takes minutes: every replay step is three pauses of 3,000,001
+# counts, each far slower under valgrind.
 VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full
 check-memory: build
 	$(VALGRIND) ./$(BUILD)/screen_tests
 	$(VALGRIND) ./$(BUILD)/game_tests
 	$(VALGRIND) ./$(BUILD)/soak_tests --gtest_filter='Invariants.*:HostileKeys.*'
 	$(VALGRIND) ./$(BUILD)/soak --keys 2000 --seed 5
+	bash tests/window/memcheck_game.sh $(BUILD) .
 
 # The key fuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer) for a bounded time, in
 # build-fuzz/: make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8

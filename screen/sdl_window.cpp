@@ -214,7 +214,8 @@ class Beeper {
 
   // How long the sound queued now takes to play.
   Clock::duration Playing() const {
-    const double seconds = SDL_GetQueuedAudioSize(device_) / (sizeof(std::int16_t) * kSampleRate);
+    const double seconds =
+        SDL_GetQueuedAudioSize(device_) / (sizeof(std::int16_t) * static_cast<double>(kSampleRate));
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   }
 

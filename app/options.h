@@ -1,0 +1,36 @@
+// The command line: options that set how the window and the sound start. The game itself takes
+// nothing from the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The window's whole scales a player may ask for.
+inline constexpr int kMinScale = 1;
+inline constexpr int kMaxScale = 16;
+
+struct Options {
+  bool fullscreen = false;  // start in full screen
+  int scale = 0;            // the window's whole scale at start; 0: the largest that fits
+  bool mute = false;        // open no sound device; every beep is silent
+};
+
+struct ParsedOptions {
+  enum Command { kRun, kHelp, kVersion, kBad };
+  Command command = kRun;
+  Options options;
+  std::string error;  // for kBad: what is wrong, in one line
+};
+
+// Reads the arguments after the program's name, in order: --help and --version act when they
+// are reached, the first bad argument stops the reading. A later option of the same kind wins.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// The usage summary, several lines ending in a newline.
+std::string Usage();
+// The name and version, one line ending in a newline.
+std::string VersionText();
+
+}  // namespace app

@@ -86,3 +86,37 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# --- Installing and packaging ---------------------------------------------------------------
+#   make install   the program, its menu entry, icons, metainfo and manual page under PREFIX
+#                  (DESTDIR respected): make install PREFIX=/usr DESTDIR=/tmp/root
+#   make package   the Debian package, built with Debian's compiler flags in build-package/
+# make test also installs the package (into a scratch root, and on the machine where it may)
+# and checks what is installed.
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
+# What building and checking the package needs.
+PACKAGES += dpkg-dev file gzip desktop-file-utils appstream lintian man-db groff-base
+
+.PHONY: install package test-package clean-package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+$(PACKAGE_BUILD)/build.ninja:
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF
+
+package: setup $(PACKAGE_BUILD)/build.ninja
+	rm -f $(PACKAGE_BUILD)/*.deb
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+
+test: test-package
+test-package: build package
+	bash tests/package/package_test.sh $(BUILD) . $(PACKAGE_BUILD)
+
+clean: clean-package
+clean-package:
+	rm -rf $(PACKAGE_BUILD)

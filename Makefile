@@ -1,26 +1,30 @@
 # The two commands of the README:
-#   make run   installs what is missing, builds and starts the game
-#   make test  installs what is missing, builds and runs every test, normally and under
-#              AddressSanitizer and UndefinedBehaviorSanitizer
+#   make run   installs what the game needs, builds the game alone and starts it
+#   make test  installs what the tests need as well, checks the formatting, builds everything
+#              with warnings as errors and runs every test, normally and under
+#              AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the keys for a minute
 # and a few more: make build, make golden, make bench, make check-memory, make fuzz,
-# make format.
+# make format, make check-format, make clean.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
 
-# Debian packages the build, the tests and the benchmarks need.
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev \
-            valgrind clang openbox wmctrl
+# --- Debian packages ---------------------------------------------------------------------------
+
+# What building and running the game needs.
+GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
+# What the tests, the benchmarks, the fuzzer and the memory check need besides.
+TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
+                 imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build build-asan setup golden bench check-memory fuzz format clean
-
-setup:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of the packages $(1) that are missing.
+define install
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -28,32 +32,60 @@ setup:
 	  $(SUDO) apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+.PHONY: setup setup-test run build build-asan test check-format golden bench check-memory \
+        fuzz format clean
 
-$(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+setup:
+	$(call install,$(GAME_PACKAGES))
 
-build: setup $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+setup-test: setup
+	$(call install,$(TEST_PACKAGES))
 
-build-asan: setup $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+# --- The game ----------------------------------------------------------------------------------
 
-run: build
+# A first build for playing configures without the tests; a folder the tests configured is
+# used as it is.
+run: setup
+	[ -f $(BUILD)/build.ninja ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target karometteran
 	./$(BUILD)/karometteran
 
+# --- Tests -------------------------------------------------------------------------------------
+
+# The test builds hold every target and treat a compiler warning as an error.
+TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DWERROR=ON
+
+build: setup-test
+	cmake -S . -B $(BUILD) $(TEST_CONFIG) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: setup-test
+	cmake -S . -B $(ASAN_BUILD) $(TEST_CONFIG) -DSANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
 # The last step fuzzes the keys for a minute, so that every run also tries inputs no one wrote.
-test: build build-asan
+TEST_FUZZ_SECONDS ?= 60
+test: check-format build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
-	JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
+	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
+
+# Fails, naming the files, when a file of the code is not as clang-format writes it.
+check-format: setup-test
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+format: setup-test
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Rewrites the golden screens from what the game draws now; review them before committing.
 golden: build
 	UPDATE_GOLDEN=1 ./$(BUILD)/game_tests --gtest_filter='Golden*'
+
+# --- Benchmarks, memory, fuzzing ---------------------------------------------------------------
 
 # Every benchmark, with its figures beside their targets: the microbenchmarks, then the game in
 # its real window against a bare SDL2 program, both under Xvfb.
@@ -76,32 +108,38 @@ check-memory: build
 # The key fuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer) for a bounded time, in
 # build-fuzz/: make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8
 FUZZ_SECONDS ?= 120
-TEST_FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-fuzz: setup
-	JOBS=$(FUZZ_JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
+fuzz: setup-test
+	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=$(FUZZ_JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# --- Clean-up ----------------------------------------------------------------------------------
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
-# --- Installing and packaging ---------------------------------------------------------------
-#   make install   the program, its menu entry, icons, metainfo and manual page under PREFIX
-#                  (DESTDIR respected): make install PREFIX=/usr DESTDIR=/tmp/root
+# --- Installing and packaging ------------------------------------------------------------------
+#   make install   the game, its menu entry, icons, metainfo and manual page under PREFIX
+#                  (DESTDIR respected): make install PREFIX=/usr DESTDIR=$PWD/stage
 #   make package   the Debian package, built with Debian's compiler flags in build-package/
 # make test also installs the package (into a scratch root, and on the machine where it may)
 # and checks what is installed.
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
-# What building and checking the package needs.
-PACKAGES += dpkg-dev file gzip desktop-file-utils appstream lintian man-db groff-base
+# What making the package needs, and what checking the installed package needs.
+PACKAGE_PACKAGES := dpkg-dev file
+TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base
 
-.PHONY: install package test-package clean-package
+.PHONY: install package setup-package test-package clean-package
 
-install: build
+# Like make run: a first build configures without the tests.
+install: setup
+	[ -f $(BUILD)/build.ninja ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+setup-package: setup
+	$(call install,$(PACKAGE_PACKAGES))
 
 $(PACKAGE_BUILD)/build.ninja:
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
@@ -109,7 +147,7 @@ $(PACKAGE_BUILD)/build.ninja:
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF
 
-package: setup $(PACKAGE_BUILD)/build.ninja
+package: setup-package $(PACKAGE_BUILD)/build.ninja
 	rm -f $(PACKAGE_BUILD)/*.deb
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 

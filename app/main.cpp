@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
     case app::ParsedOptions::kRun:
       break;
   }
-  return screen::RunInWindow("カロメッテラン", $BAS_MAIN);
+  return screen::RunInWindow("カロメッテラン", $BAS_MAIN, parsed.settings);
 }

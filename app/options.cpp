@@ -46,7 +46,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       } else {
         return Bad("option '--scale' needs a number");
       }
-      if (!ReadScale(value, parsed.options.scale)) {
+      if (!ReadScale(value, parsed.settings.scale)) {
         return Bad("'" + value + "' is no scale for '--scale': a whole number from " +
                    std::to_string(kMinScale) + " to " + std::to_string(kMaxScale));
       }
@@ -64,9 +64,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       return parsed;
     }
     if (name == "--fullscreen") {
-      parsed.options.fullscreen = true;
+      parsed.settings.fullscreen = true;
     } else if (name == "--mute") {
-      parsed.options.mute = true;
+      parsed.settings.mute = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Bad("unknown option '" + arg + "'");
     } else {

@@ -5,23 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "screen/window.h"
+
 namespace app {
 
 // The window's whole scales a player may ask for.
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 16;
 
-struct Options {
-  bool fullscreen = false;  // start in full screen
-  int scale = 0;            // the window's whole scale at start; 0: the largest that fits
-  bool mute = false;        // open no sound device; every beep is silent
-};
-
 struct ParsedOptions {
   enum Command { kRun, kHelp, kVersion, kBad };
   Command command = kRun;
-  Options options;
-  std::string error;  // for kBad: what is wrong, in one line
+  screen::StartSettings settings;  // for kRun
+  std::string error;               // for kBad: what is wrong, in one line
 };
 
 // Reads the arguments after the program's name, in order: --help and --version act when they

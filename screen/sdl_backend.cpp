@@ -28,9 +28,13 @@ int WaitMilliseconds(double seconds) {
 SdlBackend::SdlBackend()
     : pacer_(SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); }) {}
 
-bool SdlBackend::Open(const char* title, std::string& error) {
-  if (!video_.Open(title, error)) return false;
-  sound_ = std::make_unique<SdlSound>();
+bool SdlBackend::Open(const char* title, const StartSettings& settings, std::string& error) {
+  if (!video_.Open(title, settings.fullscreen, settings.scale, error)) return false;
+  if (settings.mute) {
+    sound_ = std::make_unique<SilentSound>();
+  } else {
+    sound_ = std::make_unique<SdlSound>();
+  }
   SDL_StartTextInput();
   Rebase();
   return true;

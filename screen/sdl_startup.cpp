@@ -11,10 +11,10 @@
 
 namespace screen {
 
-int RunInWindow(const char* title, void (*program)()) {
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings) {
   SdlBackend window;
   std::string error;
-  if (!window.Open(title, error)) {
+  if (!window.Open(title, settings, error)) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
     return 1;
   }

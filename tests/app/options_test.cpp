@@ -36,9 +36,9 @@ TEST_P(Arguments, GiveTheirCommandAndSettings) {
   }
   EXPECT_TRUE(parsed.error.empty());
   if (c.command != ParsedOptions::kRun) return;
-  EXPECT_EQ(parsed.options.fullscreen, c.fullscreen);
-  EXPECT_EQ(parsed.options.scale, c.scale);
-  EXPECT_EQ(parsed.options.mute, c.mute);
+  EXPECT_EQ(parsed.settings.fullscreen, c.fullscreen);
+  EXPECT_EQ(parsed.settings.scale, c.scale);
+  EXPECT_EQ(parsed.settings.mute, c.mute);
 }
 
 constexpr auto kRun = ParsedOptions::kRun;

@@ -200,6 +200,16 @@ x_type "9"
 x_ended 5 || fail "command 9 did not end the installed game"
 [ "$STATUS" = 0 ] || fail "the installed game ended with status $STATUS"
 
+# And with options: a window of scale 1, no sound device.
+x_launch options /usr/games/karometteran --scale 1 --mute
+x_geometry
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 400 ] || fail "--scale 1 gave a window ${WIDTH}x$HEIGHT"
+x_idle || fail "the installed game with options did not settle"
+render_png options ""
+x_compare options "$WORK/options.png"
+x_type "29"
+x_ended 5 || fail "command 9 did not end the installed game with options"
+
 # Removing the package leaves none of its files, and its own folders go too.
 if machine_dpkg --purge karometteran; then
   installed=0

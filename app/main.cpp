@@ -9,6 +9,7 @@
 #include "screen/window.h"
 
 int main(int argc, char** argv) {
+  screen::OpenStandardStreams();
   const app::ParsedOptions parsed =
       app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.command) {

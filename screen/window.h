@@ -10,6 +10,11 @@ struct StartSettings {
   bool mute = false;        // no sound device is opened: every beep is silent
 };
 
+// Opens /dev/null as standard input, output or error where the program was started with one of
+// them closed, so that no file or connection the program opens later takes that descriptor (a
+// message on stderr would go into it). First thing in main, before any other thread exists.
+void OpenStandardStreams();
+
 // Opens a window with this title showing the screen, started as the settings say, installs it as
 // the backend, runs the program on the calling thread and closes everything when the program ends:
 // through $PsEND, by returning, or because the window was closed. Gives the exit status: 0 for a

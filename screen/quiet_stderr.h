@@ -7,9 +7,11 @@ namespace screen {
 // The name the program was started by, for "NAME: what happened" on stderr.
 const char* ProgramName();
 
-// Some libraries under the platform layer (audio and display back ends) tell their troubles on
-// stderr themselves, many lines at a time. While one of these is held, that goes nowhere; the
-// program tells the outcome itself, in one line.
+// Some libraries under the platform layer (display back ends) tell their troubles on stderr
+// themselves, many lines at a time. While one of these is held, that goes nowhere; the program
+// tells the outcome itself, in one line. It points descriptor 2 elsewhere for the whole
+// process, so it is held on the main thread alone, while no other thread runs (the window's
+// opening); the sound's thread quiets its libraries in their own ways.
 class QuietStderr {
  public:
   QuietStderr();

@@ -26,6 +26,9 @@ class SdlBackend final : public Backend {
   // with the reason, when there is no window to be had.
   bool Open(const char* title, const StartSettings& settings, std::string& error);
 
+  // Ends the sound, waiting a moment at most; false when its device hangs (see Sound::Stop).
+  bool StopSound() { return sound_ == nullptr || sound_->Stop(); }
+
   // The program's clock starts afresh from now: nothing it did before is owed.
   void Rebase();
 

@@ -1,4 +1,6 @@
 // The start-up of the real window: opens it, runs the program in it and closes it.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -32,6 +34,13 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
     status = 1;
   }
   InstallBackend(nullptr);
+  if (!window.StopSound()) {
+    // The sound device hangs, and closing the window would wait for it as well: ending never
+    // waits on sound. The process ends here; the window goes with its connection to the display.
+    // Only stdout is flushed: a driver's own file may be held by its thread for ever.
+    std::fflush(stdout);
+    _exit(status);
+  }
   return status;
 }
 

@@ -23,21 +23,30 @@ no_display no-display -u DISPLAY
 no_display dead-display DISPLAY=:999
 no_display dead-display-x11-asked DISPLAY=:999 SDL_VIDEODRIVER=x11
 
-# No audio device: every beep is silent, the game goes on, and it is said once.
+# No audio device: every beep is silent, the game goes on, and it is said once, in one line:
+# not even ALSA, which tells its troubles on stderr itself, says more (given a configuration
+# that knows no device, it fails whatever sound cards the machine has).
 x_start 1600x1000
-export SDL_AUDIODRIVER=no-such-driver
-x_launch game "$BUILD_DIR/karometteran"
 keys="1x313120"
-x_type "$keys"
-x_idle || fail "the game did not settle without sound"
 render_png silent "$keys"
-x_compare silent "$WORK/silent.png"
-lines=$(wc -l <"$WORK/game.err")
-[ "$lines" -le 1 ] || fail "without sound, $lines lines on stderr: $(head -n 5 "$WORK/game.err")"
-note "without sound, stderr: $(cat "$WORK/game.err")"
-x_type "9"
-x_ended 5 || fail "command 9 did not end the silent game"
-[ "$STATUS" = 0 ] || fail "the silent game ended with status $STATUS"
+: >"$WORK/empty-alsa.conf"
+silent_run() {
+  local label=$1
+  shift
+  x_launch "$label" env "$@" "$BUILD_DIR/karometteran"
+  x_type "$keys"
+  x_idle || fail "$label: the game did not settle without sound"
+  x_compare "$label" "$WORK/silent.png"
+  local lines
+  lines=$(wc -l <"$WORK/$label.err")
+  [ "$lines" -le 1 ] || fail "$label: $lines lines on stderr: $(head -n 5 "$WORK/$label.err")"
+  note "$label: stderr: $(cat "$WORK/$label.err")"
+  x_type "9"
+  x_ended 5 || fail "$label: command 9 did not end the silent game"
+  [ "$STATUS" = 0 ] || fail "$label: the silent game ended with status $STATUS"
+}
+silent_run no-driver SDL_AUDIODRIVER=no-such-driver
+silent_run alsa-without-device SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$WORK/empty-alsa.conf"
 
 # With an audio device (SDL's dummy one) the same game does not claim to have none.
 export SDL_AUDIODRIVER=dummy

@@ -1,6 +1,7 @@
 # Closing the game's window through the window manager (a WM_DELETE_WINDOW request) at every
 # kind of wait ends the process at once with status 0: the count prompt, the source and
-# destination prompts, a replay step (its busy pause) and a replay pause (its key polls).
+# destination prompts, a replay step (its busy pause) and a replay pause (its key polls). So
+# does SIGTERM, as the end of a session sends it.
 source "$(dirname "$0")/x_session.sh"
 need wmctrl
 
@@ -11,10 +12,11 @@ x_wm
 limit_ms=500
 grep -q '^SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null && limit_ms=1500
 
-# close_at LABEL KEYS SETTLE: starts the game, types the keys, waits (for a read when SETTLE is
-# "read", else SETTLE seconds), asks the window manager to close the window and times the end.
+# close_at LABEL KEYS SETTLE [SIGNAL]: starts the game, types the keys, waits (for a read when
+# SETTLE is "read", else SETTLE seconds), asks the window manager to close the window (or sends
+# the signal) and times the end.
 close_at() {
-  local label=$1 keys=$2 settle=$3
+  local label=$1 keys=$2 settle=$3 signal=${4:-}
   x_launch "$label" "$BUILD_DIR/karometteran"
   x_type "$keys"
   if [ "$settle" = read ]; then
@@ -25,7 +27,11 @@ close_at() {
   kill -0 "$PID" 2>/dev/null || { fail "$label: the game ended before the close"; return; }
   local start end
   start=$(date +%s%N)
-  wmctrl -ic "$WIN"
+  if [ -n "$signal" ]; then
+    kill -"$signal" "$PID"
+  else
+    wmctrl -ic "$WIN"
+  fi
   if ! x_ended 10; then
     fail "$label: the game did not end within 10 s of the close request"
     return
@@ -45,5 +51,7 @@ close_at destination-prompt "31" read
 close_at replay-step "31323215" 0.3
 # The space typed with the 5 pauses the replay at the end of its first step (0.6 s).
 close_at replay-pause "31323215 " 1.5
+close_at sigterm-source-prompt "3" read TERM
+close_at sigterm-replay-step "31323215" 0.3 TERM
 
 finish

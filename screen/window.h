@@ -17,9 +17,9 @@ void OpenStandardStreams();
 
 // Opens a window with this title showing the screen, started as the settings say, installs it as
 // the backend, runs the program on the calling thread and closes everything when the program ends:
-// through $PsEND, by returning, or because the window was closed. Gives the exit status: 0 for a
-// normal end or a closed window, 1 when no window could be opened (with one line on stderr saying
-// why).
+// through $PsEND, by returning, or because the window was closed (SIGTERM and SIGINT close it
+// too). Gives the exit status: 0 for a normal end or a closed window, 1 when no window could be
+// opened (with one line on stderr saying why).
 int RunInWindow(const char* title, void (*program)(), const StartSettings& settings = {});
 
 }  // namespace screen

@@ -12,15 +12,20 @@
 namespace screen {
 
 int RunInWindow(const char* title, void (*program)()) {
+  if (InstalledBackend() != nullptr) {
+    std::fprintf(stderr, "%s: cannot open a window: another window or test session is live\n",
+                 ProgramName());
+    return 1;
+  }
   SdlBackend window;
   std::string error;
   if (!window.Open(title, error)) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
     return 1;
   }
+  InstallBackend(&window);
   TheModel() = Model();
   TheModel().SetColour(7);
-  InstallBackend(&window);
   window.Rebase();
   int status = 0;
   try {

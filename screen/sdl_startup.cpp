@@ -41,13 +41,3 @@ int RunInWindow(const char* title, void (*program)()) {
 }
 
 }  // namespace screen
-
-// Under LeakSanitizer: what the system's D-Bus library, which SDL uses for the desktop, keeps
-// until the process ends is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-// ... and that the suppression served is not worth a table on stderr at every exit.
-extern "C" const char* __lsan_default_options() {
-  return "print_suppressions=0";
-}

@@ -10,6 +10,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libgtest-dev \
@@ -17,7 +18,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libg
             valgrind clang openbox wmctrl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build build-asan setup golden bench check-memory fuzz format clean
+.PHONY: run test build build-asan setup web golden bench check-memory fuzz format clean
 
 setup:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -40,6 +41,17 @@ build: setup $(BUILD)/build.ninja
 
 build-asan: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The page: the game compiled to WebAssembly by Debian's emscripten, with its static files, in
+# $(WEB_BUILD)/; its icon comes from a tool of the desktop build. The build's own tools (fontgen)
+# are compiled alike and run under node. Optimised builds need the
+# system's node modules (acorn) for emscripten's JavaScript passes.
+export NODE_PATH := /usr/share/nodejs
+web: build
+	[ -f $(WEB_BUILD)/build.ninja ] || cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake \
+	  -DPAGE_ICON_TOOL=$(CURDIR)/$(BUILD)/tools/page_icon
+	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/karometteran

@@ -1,0 +1,276 @@
+// The page around the program: the canvas and its placement, keys from the keyboard, an input
+// method and the on-screen keys, the beep through Web Audio, and the waits the program sleeps
+// in. The program (karometteran.js) finds all of it as Module.page.
+'use strict';
+
+var Module = (function () {
+  const WIDTH = 640;
+  const HEIGHT = 400;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  const image = context.createImageData(WIDTH, HEIGHT);
+  const typing = document.getElementById('typing');
+  const keysRow = document.getElementById('keys');
+  const root = document.documentElement;
+
+  // What the page is doing, for anyone who asks (the tests do).
+  const state = {
+    pictures: 0,       // pictures put into the canvas
+    firstPicture: 0,   // performance.now() of the first
+    lastPicture: 0,    // ... and of the last
+    waiting: null,     // 'key' while the program waits for a key, 'time' in a timed wait
+    reads: 0,          // waits for a key begun
+    ended: null,       // the program's exit status once it has ended
+    keysDropped: 0,    // keys the full buffer had no room for
+    scale: 0,          // device pixels per picture pixel (0: shrunk below 1)
+    audio: 'none',     // the audio context's state
+  };
+
+  // ---- the picture -------------------------------------------------------------------------
+
+  function show(rgba) {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+    const now = performance.now();
+    if (state.pictures === 0) {
+      state.firstPicture = now;
+      root.classList.add('ready');
+    }
+    state.pictures++;
+    state.lastPicture = now;
+  }
+
+  // The largest whole scale of the page in device pixels, centred; below one picture pixel a
+  // device pixel, smoothly shrunk to fit.
+  function place() {
+    const ratio = window.devicePixelRatio || 1;
+    const row = keysRow.offsetHeight;
+    const width = Math.floor(root.clientWidth * ratio);
+    const height = Math.floor((window.innerHeight - row) * ratio);
+    const scale = Math.min(Math.floor(width / WIDTH), Math.floor(height / HEIGHT));
+    let w = WIDTH * scale;
+    let h = HEIGHT * scale;
+    if (scale < 1) {
+      const f = Math.max(0, Math.min(width / WIDTH, height / HEIGHT));
+      w = Math.max(1, Math.round(WIDTH * f));
+      h = Math.max(1, Math.round(HEIGHT * f));
+    }
+    canvas.classList.toggle('smooth', scale < 1);
+    canvas.style.left = Math.floor((width - w) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((height - h) / 2) / ratio + 'px';
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+    state.scale = Math.max(0, scale);
+  }
+  window.addEventListener('resize', place);
+  document.addEventListener('fullscreenchange', place);
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(() => {});
+    }
+  }
+  document.getElementById('full').addEventListener('click', toggleFullScreen);
+
+  // ---- waits --------------------------------------------------------------------------------
+
+  // The one wait the program is in: it settles at a key (a read, or a timed wait that a key
+  // ends) or when its timer runs out.
+  let wait = null;
+
+  function settle() {
+    const w = wait;
+    wait = null;
+    state.waiting = null;
+    if (w.timer) clearTimeout(w.timer);
+    w.resolve();
+  }
+
+  function waitForKey() {
+    return new Promise((resolve) => {
+      wait = {resolve, keyEnds: true, timer: 0};
+      state.waiting = 'key';
+      state.reads++;
+    });
+  }
+
+  function waitFor(ms, keyEnds) {
+    return new Promise((resolve) => {
+      const w = {resolve, keyEnds, timer: 0};
+      w.timer = setTimeout(() => {
+        if (wait === w) settle();
+      }, Math.max(0, Math.ceil(ms)));
+      wait = w;
+      state.waiting = 'time';
+    });
+  }
+
+  // ---- keys ---------------------------------------------------------------------------------
+
+  // One key for the program: the character it types, 13 for Return.
+  function type(ch) {
+    unlockAudio();
+    if (typeof Module._page_key !== 'function') return;  // not loaded yet
+    if (Module._page_key(ch) === 0) state.keysDropped++;
+    if (wait && wait.keyEnds) settle();
+  }
+
+  const NAMED = {Enter: 13, Backspace: 8, Tab: 9, Escape: 27};
+
+  document.addEventListener('keydown', (event) => {
+    // An input method at work: its text comes as input once it is committed.
+    if (event.isComposing || event.keyCode === 229) return;
+    if (event.ctrlKey || event.altKey || event.metaKey) return;  // the browser's own
+    if (event.key === 'F11') {
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    let ch = 0;
+    if (/^Numpad[0-9]$/.test(event.code)) {
+      ch = event.code.charCodeAt(6);  // keypad digits are digits whatever NumLock says
+    } else if (event.key in NAMED) {
+      ch = NAMED[event.key];  // Return and keypad Enter alike
+    } else if ([...event.key].length === 1) {
+      ch = event.key.codePointAt(0);
+    } else {
+      return;  // keys that type nothing
+    }
+    event.preventDefault();
+    type(ch);
+  });
+
+  // Text that came without a key of its own: an input method's, a phone keyboard's.
+  function takeTyped() {
+    const text = typing.value;
+    typing.value = '';
+    for (const c of text) type(c.codePointAt(0));
+  }
+  typing.addEventListener('input', (event) => {
+    if (!event.isComposing) takeTyped();
+  });
+  typing.addEventListener('compositionend', takeTyped);
+
+  // On a computer the hidden field keeps the focus, so an input method has somewhere to write;
+  // on a phone it would bring up the keyboard over the picture.
+  const coarse = window.matchMedia('(pointer: coarse)');
+  function focusTyping() {
+    if (!root.classList.contains('touch')) typing.focus({preventScroll: true});
+  }
+  function useTouch() {
+    if (root.classList.contains('touch')) return;
+    root.classList.add('touch');
+    typing.blur();
+    place();
+  }
+  if (coarse.matches) useTouch();
+  window.addEventListener('touchstart', useTouch, {passive: true});
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') {
+      useTouch();
+    } else {
+      focusTyping();
+    }
+  });
+  window.addEventListener('focus', focusTyping);
+
+  // The on-screen keys send what the keyboard's keys would.
+  for (const button of keysRow.querySelectorAll('button')) {
+    const key = button.dataset.key;
+    const ch = key === '13' ? 13 : key.codePointAt(0);
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();  // no focus, no text selection, no delay
+      type(ch);
+    });
+  }
+
+  // ---- the beep -----------------------------------------------------------------------------
+
+  // The browser lets a page sound only after a key or a tap; the context is made at the first
+  // and suspended whenever the beeps have played, since a running one costs processor time.
+  const MAX_QUEUED = 3;  // seconds of beeps waiting at most; a flood beyond is left out
+  const LINGER = 0.25;   // seconds after the last beep before the context is suspended
+  let audio = null;
+  let beepSamples = null;
+  let beepRate = 48000;
+  let beepBuffer = null;
+  let queuedUntil = 0;
+  let idleTimer = 0;
+
+  function unlockAudio() {
+    if (audio || !beepSamples) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+      beepBuffer = audio.createBuffer(1, beepSamples.length, beepRate);
+      beepBuffer.getChannelData(0).set(beepSamples);
+    } catch (e) {
+      audio = null;  // no sound: the beeps are silent
+      return;
+    }
+    audio.onstatechange = () => { state.audio = audio.state; };
+    state.audio = audio.state;
+    suspendWhenPlayed();
+  }
+
+  function beep() {
+    if (!audio) return;  // no key or tap yet: silent
+    const now = audio.currentTime;
+    const at = Math.max(now, queuedUntil);
+    if (at - now > MAX_QUEUED) return;
+    if (audio.state !== 'running') audio.resume().catch(() => {});
+    const source = audio.createBufferSource();
+    source.buffer = beepBuffer;
+    source.connect(audio.destination);
+    source.start(at);
+    queuedUntil = at + beepBuffer.duration;
+    suspendWhenPlayed();
+  }
+
+  function suspendWhenPlayed() {
+    clearTimeout(idleTimer);
+    const left = Math.max(0, queuedUntil - audio.currentTime);
+    idleTimer = setTimeout(() => {
+      idleTimer = 0;
+      if (audio.currentTime >= queuedUntil || audio.state !== 'running') {
+        if (audio.state === 'running') audio.suspend().catch(() => {});
+      } else {
+        suspendWhenPlayed();
+      }
+    }, (left + LINGER) * 1000);
+  }
+
+  // ---- the end ------------------------------------------------------------------------------
+
+  function ended(status) {
+    state.ended = status;
+    state.waiting = null;
+    document.getElementById('ended').hidden = false;
+  }
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    });
+  }
+
+  place();
+  focusTyping();
+
+  return {
+    page: {
+      show, waitForKey, waitFor, beep, ended, state,
+      setBeep(samples, rate) {
+        beepSamples = samples;
+        beepRate = rate;
+      },
+    },
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+})();

@@ -6,9 +6,15 @@
 var Module = (function () {
   const WIDTH = 640;
   const HEIGHT = 400;
+  // The program's picture, 640 by 400, and the canvas that shows it on the page, as large as
+  // the picture is there in device pixels.
+  const picture = document.createElement('canvas');
+  picture.width = WIDTH;
+  picture.height = HEIGHT;
+  const pictureContext = picture.getContext('2d', {alpha: false});
+  const image = pictureContext.createImageData(WIDTH, HEIGHT);
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false});
-  const image = context.createImageData(WIDTH, HEIGHT);
   const typing = document.getElementById('typing');
   const keysRow = document.getElementById('keys');
   const root = document.documentElement;
@@ -24,13 +30,15 @@ var Module = (function () {
     keysDropped: 0,    // keys the full buffer had no room for
     scale: 0,          // device pixels per picture pixel (0: shrunk below 1)
     audio: 'none',     // the audio context's state
+    audioRuns: 0,      // times it began to run
   };
 
   // ---- the picture -------------------------------------------------------------------------
 
   function show(rgba) {
     image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    pictureContext.putImageData(image, 0, 0);
+    paint();
     const now = performance.now();
     if (state.pictures === 0) {
       state.firstPicture = now;
@@ -38,6 +46,29 @@ var Module = (function () {
     }
     state.pictures++;
     state.lastPicture = now;
+  }
+
+  // Each picture pixel a square of whole device pixels: the canvas has a pixel for each device
+  // pixel it covers, and the picture is scaled into it without smoothing. (A canvas of 640 by
+  // 400 stretched by CSS would land on fractions of device pixels at densities like 1.25 or
+  // 1.5, and blur its edges.)
+  function paint() {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+  }
+
+  // The device pixel nearest to an offset that a CSS length reaches exactly: the browser lays
+  // out in 64ths of a CSS pixel and paints a canvas where that falls, so at a density like 1.25
+  // or 1.5 most device pixels lie between two layout units and the picture would straddle them.
+  function onDevicePixel(offset, ratio) {
+    const near = Math.floor(offset);
+    for (let step = 0; step < 128; step++) {
+      for (const d of [near - step, near + step]) {
+        const units = (d / ratio) * 64;
+        if (d >= 0 && Math.abs(units - Math.round(units)) < 1e-6) return d;
+      }
+    }
+    return near;
   }
 
   // The largest whole scale of the page in device pixels, centred; below one picture pixel a
@@ -56,8 +87,14 @@ var Module = (function () {
       h = Math.max(1, Math.round(HEIGHT * f));
     }
     canvas.classList.toggle('smooth', scale < 1);
-    canvas.style.left = Math.floor((width - w) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor((height - h) / 2) / ratio + 'px';
+    const backing = scale >= 1 ? [w, h] : [WIDTH, HEIGHT];
+    if (canvas.width !== backing[0] || canvas.height !== backing[1]) {
+      canvas.width = backing[0];
+      canvas.height = backing[1];
+      paint();
+    }
+    canvas.style.left = onDevicePixel((width - w) / 2, ratio) / ratio + 'px';
+    canvas.style.top = onDevicePixel((height - h) / 2, ratio) / ratio + 'px';
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
     state.scale = Math.max(0, scale);
@@ -188,46 +225,61 @@ var Module = (function () {
 
   // ---- the beep -----------------------------------------------------------------------------
 
-  // The browser lets a page sound only after a key or a tap; the context is made at the first
-  // and suspended whenever the beeps have played, since a running one costs processor time.
+  // The browser lets a page sound only after a key or a tap: the context is made with the
+  // program and stays suspended until then; a beep asked before waits in it and sounds at the
+  // first key. It is suspended again whenever the beeps have played, since a running context
+  // costs processor time.
   const MAX_QUEUED = 3;  // seconds of beeps waiting at most; a flood beyond is left out
   const LINGER = 0.25;   // seconds after the last beep before the context is suspended
   let audio = null;
-  let beepSamples = null;
-  let beepRate = 48000;
   let beepBuffer = null;
   let queuedUntil = 0;
   let idleTimer = 0;
+  let unlocked = false;
 
-  function unlockAudio() {
-    if (audio || !beepSamples) return;
+  function setBeep(samples, rate) {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
+    if (!Context) return;  // no sound: the beeps are silent
     try {
       audio = new Context();
-      beepBuffer = audio.createBuffer(1, beepSamples.length, beepRate);
-      beepBuffer.getChannelData(0).set(beepSamples);
+      beepBuffer = audio.createBuffer(1, samples.length, rate);
+      beepBuffer.getChannelData(0).set(samples);
     } catch (e) {
-      audio = null;  // no sound: the beeps are silent
+      audio = null;
       return;
     }
-    audio.onstatechange = () => { state.audio = audio.state; };
+    audio.onstatechange = () => {
+      state.audio = audio.state;
+      if (audio.state === 'running') state.audioRuns++;
+    };
     state.audio = audio.state;
-    suspendWhenPlayed();
+    if (audio.state === 'running') audio.suspend().catch(() => {});
+  }
+
+  // A key or a tap: the first lets the context run, for the beeps waiting and all later ones.
+  function unlockAudio() {
+    if (unlocked || !audio) return;
+    unlocked = true;
+    if (queuedUntil > audio.currentTime) {
+      audio.resume().catch(() => {});
+      suspendWhenPlayed();
+    }
   }
 
   function beep() {
-    if (!audio) return;  // no key or tap yet: silent
+    if (!audio) return;
     const now = audio.currentTime;
     const at = Math.max(now, queuedUntil);
     if (at - now > MAX_QUEUED) return;
-    if (audio.state !== 'running') audio.resume().catch(() => {});
     const source = audio.createBufferSource();
     source.buffer = beepBuffer;
     source.connect(audio.destination);
     source.start(at);
     queuedUntil = at + beepBuffer.duration;
-    suspendWhenPlayed();
+    if (unlocked) {
+      if (audio.state !== 'running') audio.resume().catch(() => {});
+      suspendWhenPlayed();
+    }
   }
 
   function suspendWhenPlayed() {
@@ -235,10 +287,10 @@ var Module = (function () {
     const left = Math.max(0, queuedUntil - audio.currentTime);
     idleTimer = setTimeout(() => {
       idleTimer = 0;
-      if (audio.currentTime >= queuedUntil || audio.state !== 'running') {
+      if (audio.currentTime >= queuedUntil) {
         if (audio.state === 'running') audio.suspend().catch(() => {});
       } else {
-        suspendWhenPlayed();
+        suspendWhenPlayed();  // it started late: wait for the rest
       }
     }, (left + LINGER) * 1000);
   }
@@ -263,11 +315,7 @@ var Module = (function () {
 
   return {
     page: {
-      show, waitForKey, waitFor, beep, ended, state,
-      setBeep(samples, rate) {
-        beepSamples = samples;
-        beepRate = rate;
-      },
+      show, waitForKey, waitFor, beep, setBeep, ended, state, picture,
     },
     canvas,
     print: (text) => console.log(text),

@@ -144,10 +144,10 @@ export async function type(page, keys) {
   }
 }
 
-// The canvas as it is, 640 by 400 RGB.
+// The picture the page shows, read back at 1x: 640 by 400 RGB.
 export async function canvasRgb(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = Module.page.picture;
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const rgb = new Uint8Array(canvas.width * canvas.height * 3);
     for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
@@ -177,6 +177,12 @@ export function render(keys) {
   const out = execFileSync(path.join(BUILD_DIR, 'render'), ['--keys', script, '--png', file]).toString();
   return {rgb: pngRgb(file), beeps: Number(/^beeps (\d+)$/m.exec(out)[1]),
           ended: /^state ended$/m.test(out)};
+}
+
+// The 24 text rows render prints for the keys.
+export function renderText(keys) {
+  const script = keys.replaceAll('\\', '\\\\').replaceAll('\r', '\\r');
+  return execFileSync(path.join(BUILD_DIR, 'render'), ['--keys', script]).toString();
 }
 
 // Where two pictures of the same size differ: the count of pixels and the first one.

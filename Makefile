@@ -1,29 +1,35 @@
 # The two commands of the README:
-#   make run   installs what is missing, builds and starts the game
-#   make test  installs what is missing, builds and runs every test, normally and under
-#              AddressSanitizer and UndefinedBehaviorSanitizer
-# and a few more: make build, make golden, make bench, make check-memory, make fuzz,
-# make format.
+#   make run   installs what the game needs, builds the game alone and starts it
+#   make test  installs what the tests need as well, checks the formatting, builds everything
+#              with warnings as errors and runs every test, normally and under
+#              AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the keys for a minute
+# and a few more: make web (the game on a static page), make build, make golden, make bench, make check-memory, make fuzz,
+# make format, make check-format, make clean.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
 WEB_BUILD ?= build-web
 
-# Debian packages the build, the tests and the benchmarks need.
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev \
-            valgrind clang openbox wmctrl emscripten chromium nodejs
-# npm comes with Debian's npm package or inside another nodejs build: either serves.
+# --- Debian packages ---------------------------------------------------------------------------
+
+# What building and running the game needs.
+GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
+# What the tests, the benchmarks, the fuzzer and the memory check need besides.
+TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
+                 imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl
+# What the page needs: emscripten (and node, which it runs on) to build it, Chromium for its tests.
+WEB_PACKAGES := emscripten nodejs chromium
+# npm comes with Debian's npm package or inside another build of nodejs: either serves.
 NPM_PACKAGE := $(shell command -v npm >/dev/null || echo npm)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build build-asan setup web golden bench check-memory fuzz format clean
-
-setup:
-	@missing=$$(for p in $(PACKAGES) $(NPM_PACKAGE); do \
+# Installs those of the packages $(1) that are missing.
+define install
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -31,47 +37,73 @@ setup:
 	  $(SUDO) apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
+
+.PHONY: setup setup-test run build build-asan web test check-format golden bench check-memory \
+        fuzz format clean
+
+setup:
+	$(call install,$(GAME_PACKAGES))
+
+setup-test: setup
+	$(call install,$(TEST_PACKAGES) $(WEB_PACKAGES) $(NPM_PACKAGE))
 	@# The page's tests drive Chromium with puppeteer-core, at the version the lock file pins;
 	@# it downloads no browser.
 	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
 	  npm ci --prefix tests/web --no-audit --no-fund
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# --- The game ----------------------------------------------------------------------------------
 
-$(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+# A first build for playing configures without the tests; a folder the tests configured is
+# used as it is.
+run: setup
+	[ -f $(BUILD)/build.ninja ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target karometteran
+	./$(BUILD)/karometteran
 
-build: setup $(BUILD)/build.ninja
+# --- Tests -------------------------------------------------------------------------------------
+
+# The test builds hold every target and treat a compiler warning as an error.
+TEST_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DWERROR=ON
+
+build: setup-test
+	cmake -S . -B $(BUILD) $(TEST_CONFIG) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: setup $(ASAN_BUILD)/build.ninja
+build-asan: setup-test
+	cmake -S . -B $(ASAN_BUILD) $(TEST_CONFIG) -DSANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The page: the game compiled to WebAssembly by Debian's emscripten, with its static files, in
-# $(WEB_BUILD)/; its icon comes from a tool of the desktop build. The build's own tools (fontgen)
-# are compiled alike and run under node. Optimised builds need the
-# system's node modules (acorn) for emscripten's JavaScript passes.
-export NODE_PATH := /usr/share/nodejs
+# $(WEB_BUILD)/. The build's own tools (fontgen) are compiled alike and run under node; the icon
+# comes from a tool of the test build. Optimised builds need the system's node modules (acorn).
 web: build
-	[ -f $(WEB_BUILD)/build.ninja ] || cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake \
-	  -DPAGE_ICON_TOOL=$(CURDIR)/$(BUILD)/tools/page_icon
-	cmake --build $(WEB_BUILD) -j $(JOBS)
-
-run: build
-	./$(BUILD)/karometteran
+	[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
+	  -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGE_ICON_TOOL=$(abspath $(BUILD))/tools/page_icon \
+	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The last step fuzzes the keys for a minute, so that every run also tries inputs no one wrote.
-test: build build-asan web
+TEST_FUZZ_SECONDS ?= 60
+test: check-format build build-asan web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
-	JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
+	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
+
+# Fails, naming the files, when a file of the code is not as clang-format writes it.
+check-format: setup-test
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+format: setup-test
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Rewrites the golden screens from what the game draws now; review them before committing.
 golden: build
 	UPDATE_GOLDEN=1 ./$(BUILD)/game_tests --gtest_filter='Golden*'
+
+# --- Benchmarks, memory, fuzzing ---------------------------------------------------------------
 
 # Every benchmark, with its figures beside their targets: the microbenchmarks, then the game in
 # its real window against a bare SDL2 program, both under Xvfb.
@@ -94,13 +126,11 @@ check-memory: build
 # The key fuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer) for a bounded time, in
 # build-fuzz/: make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8
 FUZZ_SECONDS ?= 120
-TEST_FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-fuzz: setup
-	JOBS=$(FUZZ_JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
+fuzz: setup-test
+	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=$(FUZZ_JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# --- Clean-up ----------------------------------------------------------------------------------
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

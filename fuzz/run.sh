@@ -10,7 +10,7 @@ build=${FUZZ_BUILD:-${src}/build-fuzz}
 jobs=${JOBS:-1}
 
 cmake -S "${src}" -B "${build}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON -DWERROR=ON >/dev/null
 cmake --build "${build}" --target key_fuzzer
 mkdir -p "${build}/corpus" "${build}/crashes"
 fork=()

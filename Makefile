@@ -106,11 +106,12 @@ golden: build
 # --- Benchmarks, memory, fuzzing ---------------------------------------------------------------
 
 # Every benchmark, with its figures beside their targets: the microbenchmarks, then the game in
-# its real window against a bare SDL2 program, both under Xvfb.
-bench: build
+# its real window against a bare SDL2 program, both under Xvfb, then the page in headless
+# Chromium.
+bench: build web
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench xbench sdl_reference
-	bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
+	WEB_BUILD=$(WEB_BUILD) bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
 
 # The test binaries under valgrind's memcheck, then the game itself in a window under Xvfb: any
 # leak or invalid access fails. Takes minutes: every replay step is three pauses of 3,000,001

@@ -131,7 +131,15 @@ class Page final : public Backend {
     g_service_due = g_statements + kServiceStatements;
     // Shown when the program's clock has come to the drawing; the page puts it on the screen
     // at its next frame, while the program waits.
-    if (NeedsShow() && (waited || now - last_show_ >= kRefresh)) Show(now);
+    if (NeedsShow()) {
+      const double since = now - last_show_;
+      if (waited || since >= kRefresh) {
+        Show(now);
+      } else {  // at most one a refresh: this one when the refresh has passed
+        const auto wait = static_cast<std::uint64_t>((kRefresh - since) / kStatementSeconds);
+        g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
+      }
+    }
   }
 
   std::string ReadKey() override {

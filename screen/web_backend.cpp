@@ -130,10 +130,11 @@ class Page final : public Backend {
     }
     g_service_due = g_statements + kServiceStatements;
     // Shown when the program's clock has come to the drawing; the page puts it on the screen
-    // at its next frame, while the program waits.
+    // at its next frame, while the program waits. Only a program running late, flat out, shows
+    // at most one picture a refresh.
     if (NeedsShow()) {
       const double since = now - last_show_;
-      if (waited || since >= kRefresh) {
+      if (waited || ahead > -kMinWait || since >= kRefresh) {
         Show(now);
       } else {  // at most one a refresh: this one when the refresh has passed
         const auto wait = static_cast<std::uint64_t>((kRefresh - since) / kStatementSeconds);
@@ -143,13 +144,16 @@ class Page final : public Backend {
   }
 
   std::string ReadKey() override {
+    // What the program drew last is shown when its clock comes to it, whether or not a key
+    // waits: the end of a replay keeps its last pause.
+    CatchUp(false);
     std::string key;
     if (!keys_.Pop(key)) {
-      // The end of a replay keeps its last pause.
-      CatchUp(false);
       if (NeedsShow()) Show(Seconds());
       while (!keys_.Pop(key))
         PageWaitForKey();
+    } else if (NeedsShow() && Seconds() - last_show_ >= kRefresh) {
+      Show(Seconds());  // keys typed ahead: at most one picture a refresh
     }
     // A wait for the player is no debt of the program.
     Rebase(Seconds());

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "screen/clock_rate.h"
 #include "screen/screen.h"
 
 void ReplayMoves() {
@@ -117,7 +118,7 @@ void ReplayMoves() {
 void DelayStep() {
   $PbCheckTrapMsg();
   std::int32_t count = 0;
-  while (count <= 3000000) {
+  while (count <= static_cast<std::int32_t>(screen::kPauseStatements) - 1) {
     $PbCheckTrapMsg();
     count = count + 1;
   }

@@ -13,12 +13,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "screen/backend.h"
+#include "screen/beep.h"
+#include "screen/clock_rate.h"
 #include "screen/keys.h"
 #include "screen/model.h"
+#include "screen/pacer.h"
+#include "screen/placement.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -28,8 +33,8 @@ EM_JS(double, PageNow, (), { return performance.now(); });
 EM_JS(void, PageShow, (const std::uint8_t* rgba), {
   Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
 });
-EM_JS(void, PageSetBeep, (const float* samples, int count, int rate), {
-  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate);
+EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
+  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
 });
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
@@ -44,49 +49,15 @@ EM_ASYNC_JS(void, PageWaitFor, (double ms, int keyEnds), {
 namespace screen {
 namespace {
 
-// The program's clock: every statement costs the same, so that the replay's busy pause of
-// 3,000,001 counting steps lasts 0.2 s on every machine.
-constexpr double kStatementSeconds = 0.2 / 3000001.0;
-// Statements between two regular services: 20 ms of program time, so a busy pause gives the
-// page its thread fifty times a second.
-constexpr std::uint64_t kServiceStatements = 300000;
-// An empty poll costs as much time as this many statements, so a pause that only polls sleeps
-// like the busy pause.
-constexpr std::uint64_t kEmptyPollStatements = 15;
 // Empty polls this close together (in statements), this many in a row, are a program waiting
 // for a key by polling: only there does a key cut a wait short.
 constexpr std::uint64_t kTightPoll = 1000;
 constexpr int kPollingRun = 8;
-// A program running late by more than this gives up catching up, so a slow start never
-// shortens a later pause.
-constexpr double kMaxDebt = 0.1;
 // A lead shorter than this is not waited for now: handing the thread to the page and getting
 // it back costs about a millisecond, and the next service waits it out with the rest.
 constexpr double kMinWait = 0.002;
-// At most one picture a display refresh while the program runs without waiting.
+// At most one picture a display refresh while the program runs late, flat out.
 constexpr double kRefresh = 1.0 / 60;
-
-// The beep: a square tone, then a short silence so that beeps in a row stay apart.
-constexpr int kSampleRate = 48000;
-constexpr int kToneHz = 2000;
-constexpr double kToneSeconds = 0.070;
-constexpr double kGapSeconds = 0.050;
-constexpr double kRampSeconds = 0.001;  // soft edges, no clicks
-constexpr float kAmplitude = 6000.0f / 32768.0f;
-
-std::vector<float> BeepSamples() {
-  const int tone = static_cast<int>(kToneSeconds * kSampleRate);
-  const int gap = static_cast<int>(kGapSeconds * kSampleRate);
-  const int ramp = static_cast<int>(kRampSeconds * kSampleRate);
-  const int half_period = kSampleRate / kToneHz / 2;
-  std::vector<float> samples(tone + gap, 0.0f);
-  for (int i = 0; i < tone; ++i) {
-    const double edge = std::min({1.0, (i + 1.0) / ramp, (tone - i) / static_cast<double>(ramp)});
-    const int sign = (i / half_period) % 2 == 0 ? 1 : -1;
-    samples[i] = static_cast<float>(sign * kAmplitude * edge);
-  }
-  return samples;
-}
 
 double Seconds() {
   return PageNow() / 1000.0;
@@ -94,39 +65,50 @@ double Seconds() {
 
 class Page final : public Backend {
  public:
-  Page() {
+  Page()
+      : pacer_(Seconds,
+               [this](double seconds) { PageWaitFor(seconds * 1000.0, wait_key_ends_ ? 1 : 0); }) {
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
       const std::uint32_t rgb = kPalette[i];
       // Canvas bytes are R, G, B, A: little-endian 0xAABBGGRR.
       rgba_palette_[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
     }
-    const std::vector<float> beep = BeepSamples();
-    PageSetBeep(beep.data(), static_cast<int>(beep.size()), kSampleRate);
+    std::vector<float> beep;
+    for (const std::int16_t sample : BeepSamples())
+      beep.push_back(static_cast<float>(sample) / 32768.0f);
+    PageSetBeep(beep.data(), static_cast<int>(beep.size()), kBeepSampleRate, kSoundLingerSeconds,
+                kMaxQueuedSoundSeconds);
   }
 
-  // A key from the page; false when the buffer was full and dropped it.
-  bool Key(char32_t ch) {
-    ++keys_pushed_;
-    return keys_.Push(KeyForCharacter(ch));
+  // A key pressed on the page, named as the key table names it. Gives what it does to the
+  // page itself (full screen), and counts a key the full buffer dropped.
+  WindowAction Press(KeyName name, bool repeat) {
+    KeyPress press = translator_.Press(name, repeat);
+    translator_.Other();  // a page never echoes a keypad digit as text
+    if (!press.key.empty()) Push(std::move(press.key));
+    return press.action;
   }
+
+  // A character typed on the page: by a key, an input method or an on-screen key.
+  void Text(char32_t ch) {
+    std::string text;
+    AppendUtf8(text, ch);
+    for (std::string& key : translator_.Text(text))
+      Push(std::move(key));
+  }
+
+  std::size_t dropped() const { return keys_.dropped(); }
 
   // The program's clock starts afresh from now: nothing it did before is owed.
-  void Rebase(double now) {
-    base_time_ = now;
-    base_statements_ = g_statements;
-  }
+  void Rebase() { pacer_.Rebase(g_statements); }
 
   void Service() override {
     double now = Seconds();
-    double ahead = Ahead(now);
-    if (ahead < -kMaxDebt) {
-      Rebase(now);
-      ahead = 0;
-    }
+    const double ahead = pacer_.Ahead(g_statements);
     bool waited = false;
-    if (ahead > kMinWait) {
-      now = CatchUp(Polling());
-      waited = true;
+    if (ahead < -Pacer::kMaxDebt || ahead > kMinWait) {
+      now = Pace(&Pacer::Service);
+      waited = ahead > 0;
     }
     g_service_due = g_statements + kServiceStatements;
     // Shown when the program's clock has come to the drawing; the page puts it on the screen
@@ -146,7 +128,8 @@ class Page final : public Backend {
   std::string ReadKey() override {
     // What the program drew last is shown when its clock comes to it, whether or not a key
     // waits: the end of a replay keeps its last pause.
-    CatchUp(false);
+    tight_polls_ = 0;
+    if (pacer_.Ahead(g_statements) > kMinWait) Pace(&Pacer::CatchUp);
     std::string key;
     if (!keys_.Pop(key)) {
       if (NeedsShow()) Show(Seconds());
@@ -156,8 +139,7 @@ class Page final : public Backend {
       Show(Seconds());  // keys typed ahead: at most one picture a refresh
     }
     // A wait for the player is no debt of the program.
-    Rebase(Seconds());
-    tight_polls_ = 0;
+    Rebase();
     return key;
   }
 
@@ -187,34 +169,33 @@ class Page final : public Backend {
   }
 
  private:
-  double Ahead(double now) const {
-    const double program = static_cast<double>(g_statements - base_statements_) * kStatementSeconds;
-    return program - (now - base_time_);
-  }
-
   // Whether the program is waiting for a key by polling for it.
   bool Polling() const {
     return tight_polls_ >= kPollingRun && g_statements - last_empty_poll_ < kTightPoll;
   }
 
-  // Waits until real time has caught up with the program's clock. Where key_ends, a key ends the
-  // wait, and the program's lead is dropped: it was only polling. Gives the time it ends.
-  double CatchUp(bool key_ends) {
+  void Push(std::string key) {
+    keys_.Push(std::move(key));
+    ++keys_pushed_;
+  }
+
+  // The pacer's service or catch-up. Where the program polls, a key ends the wait, and the
+  // program's lead is dropped: it was only polling. Gives the time it ends.
+  double Pace(double (Pacer::*pace)(std::uint64_t, const std::function<bool()>&)) {
+    wait_key_ends_ = Polling();
     const std::uint64_t pushed = keys_pushed_;
-    double now = Seconds();
-    for (double ahead = Ahead(now); ahead > 0; ahead = Ahead(now)) {
-      PageWaitFor(ahead * 1000.0, key_ends ? 1 : 0);
-      now = Seconds();
-      if (key_ends && keys_pushed_ != pushed) {
-        Rebase(now);
-        break;
-      }
-    }
+    const auto cut = [&] { return wait_key_ends_ && keys_pushed_ != pushed; };
+    const double now = (pacer_.*pace)(g_statements, cut);
+    if (cut()) Rebase();
+    wait_key_ends_ = false;
     return now;
   }
 
   bool NeedsShow() const { return TheModel().generation() != shown_; }
 
+  Pacer pacer_;
+  bool wait_key_ends_ = false;  // a key ends the pacer's wait
+  KeyTranslator translator_;
   KeyBuffer keys_;
   std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
   std::uint64_t last_empty_poll_ = 0;
@@ -225,9 +206,6 @@ class Page final : public Backend {
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kWidth * kHeight);
   std::uint64_t shown_ = ~std::uint64_t{0};
   double last_show_ = -1.0;
-
-  double base_time_ = 0;
-  std::uint64_t base_statements_ = 0;
 };
 
 Page* g_page = nullptr;
@@ -241,7 +219,7 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)()) 
   TheModel().SetColour(7);
   InstallBackend(&page);
   page.Show(Seconds());
-  page.Rebase(Seconds());
+  page.Rebase();
   int status = 0;
   try {
     program();
@@ -259,9 +237,35 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)()) 
 
 }  // namespace screen
 
-// Called by the page for each key typed or tapped: the character it types (13 for Return).
-// Gives 0 when the key was dropped because 256 keys wait already, -1 when no game runs.
-extern "C" EMSCRIPTEN_KEEPALIVE int page_key(int ch) {
-  if (screen::g_page == nullptr || ch <= 0 || ch > 0x10FFFF) return -1;
-  return screen::g_page->Key(static_cast<char32_t>(ch)) ? 1 : 0;
+// What the page's events give the program. Each gives -1 when no game runs.
+
+// A key pressed, by its name in the key table (KeyName's order). Gives 1 when the page is to
+// turn full screen on or off, else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
+  using screen::KeyName;
+  if (screen::g_page == nullptr) return -1;
+  if (name < 0 || name > static_cast<int>(KeyName::kF11)) return 0;
+  const auto action = screen::g_page->Press(static_cast<KeyName>(name), repeat != 0);
+  return action == screen::WindowAction::kToggleFullScreen ? 1 : 0;
+}
+
+// A character typed. Gives the count of keys dropped so far because the buffer was full.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
+  if (screen::g_page == nullptr) return -1;
+  if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF))
+    screen::g_page->Text(static_cast<char32_t>(ch));
+  return static_cast<int>(screen::g_page->dropped());
+}
+
+// Where the picture goes on a page of this many device pixels: left, top, width, height and
+// the whole scale (0 below 1), as the window places it.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height) {
+  static int out[5];
+  const screen::Placement place = screen::PlacePicture(width, height);
+  out[0] = place.rect.x;
+  out[1] = place.rect.y;
+  out[2] = place.rect.w;
+  out[3] = place.rect.h;
+  out[4] = place.scale;
+  return out;
 }

@@ -42,6 +42,7 @@ var Module = (function () {
     const now = performance.now();
     if (state.pictures === 0) {
       state.firstPicture = now;
+      place();
       root.classList.add('ready');
     }
     state.pictures++;
@@ -74,18 +75,15 @@ var Module = (function () {
   // The largest whole scale of the page in device pixels, centred; below one picture pixel a
   // device pixel, smoothly shrunk to fit.
   function place() {
+    // Placed by the program, from its first picture on.
+    if (typeof Module === 'undefined' || typeof Module._page_place !== 'function') return;
     const ratio = window.devicePixelRatio || 1;
     const row = keysRow.offsetHeight;
-    const width = Math.floor(root.clientWidth * ratio);
-    const height = Math.floor((window.innerHeight - row) * ratio);
-    const scale = Math.min(Math.floor(width / WIDTH), Math.floor(height / HEIGHT));
-    let w = WIDTH * scale;
-    let h = HEIGHT * scale;
-    if (scale < 1) {
-      const f = Math.max(0, Math.min(width / WIDTH, height / HEIGHT));
-      w = Math.max(1, Math.round(WIDTH * f));
-      h = Math.max(1, Math.round(HEIGHT * f));
-    }
+    const width = Math.max(1, Math.floor(root.clientWidth * ratio));
+    const height = Math.max(1, Math.floor((window.innerHeight - row) * ratio));
+    // The program places it as the window does: the largest whole scale, centred.
+    const at = Module._page_place(width, height) >> 2;
+    const [x, y, w, h, scale] = HEAP32.subarray(at, at + 5);
     canvas.classList.toggle('smooth', scale < 1);
     const backing = scale >= 1 ? [w, h] : [WIDTH, HEIGHT];
     if (canvas.width !== backing[0] || canvas.height !== backing[1]) {
@@ -93,8 +91,8 @@ var Module = (function () {
       canvas.height = backing[1];
       paint();
     }
-    canvas.style.left = onDevicePixel((width - w) / 2, ratio) / ratio + 'px';
-    canvas.style.top = onDevicePixel((height - h) / 2, ratio) / ratio + 'px';
+    canvas.style.left = onDevicePixel(x, ratio) / ratio + 'px';
+    canvas.style.top = onDevicePixel(y, ratio) / ratio + 'px';
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
     state.scale = Math.max(0, scale);
@@ -146,37 +144,48 @@ var Module = (function () {
 
   // ---- keys ---------------------------------------------------------------------------------
 
-  // One key for the program: the character it types, 13 for Return.
-  function type(ch) {
-    unlockAudio();
-    if (typeof Module._page_key !== 'function') return;  // not loaded yet
-    if (Module._page_key(ch) === 0) state.keysDropped++;
+  // Keys for the program: a character typed, or a key pressed by its name in the program's key
+  // table (the order of KeyName there). Keys before the program runs are lost.
+  const KEY_NAMES = {
+    Enter: 1, NumpadEnter: 3, Numpad0: 4, Numpad1: 5, Numpad2: 6, Numpad3: 7, Numpad4: 8,
+    Numpad5: 9, Numpad6: 10, Numpad7: 11, Numpad8: 12, Numpad9: 13, Backspace: 14, Tab: 15,
+    Escape: 16, F11: 17,
+  };
+  const RETURN = KEY_NAMES.Enter;
+
+  function woken() {
     if (wait && wait.keyEnds) settle();
   }
 
-  const NAMED = {Enter: 13, Backspace: 8, Tab: 9, Escape: 27};
+  function type(ch) {
+    unlockAudio();
+    if (typeof Module._page_text !== 'function') return;
+    const dropped = Module._page_text(ch);
+    if (dropped >= 0) state.keysDropped = dropped;
+    woken();
+  }
+
+  function press(name, repeat) {
+    unlockAudio();
+    if (typeof Module._page_press !== 'function') return;
+    if (Module._page_press(name, repeat ? 1 : 0) === 1) toggleFullScreen();
+    woken();
+  }
 
   document.addEventListener('keydown', (event) => {
     // An input method at work: its text comes as input once it is committed.
     if (event.isComposing || event.keyCode === 229) return;
     if (event.ctrlKey || event.altKey || event.metaKey) return;  // the browser's own
-    if (event.key === 'F11') {
+    // Keys by their place (keypad digits are digits whatever NumLock says), else by the text
+    // they type.
+    const name = KEY_NAMES[event.code] ?? KEY_NAMES[event.key];
+    if (name !== undefined) {
       event.preventDefault();
-      if (!event.repeat) toggleFullScreen();
-      return;
-    }
-    let ch = 0;
-    if (/^Numpad[0-9]$/.test(event.code)) {
-      ch = event.code.charCodeAt(6);  // keypad digits are digits whatever NumLock says
-    } else if (event.key in NAMED) {
-      ch = NAMED[event.key];  // Return and keypad Enter alike
+      press(name, event.repeat);
     } else if ([...event.key].length === 1) {
-      ch = event.key.codePointAt(0);
-    } else {
-      return;  // keys that type nothing
+      event.preventDefault();
+      type(event.key.codePointAt(0));
     }
-    event.preventDefault();
-    type(ch);
   });
 
   // Text that came without a key of its own: an input method's, a phone keyboard's.
@@ -216,10 +225,13 @@ var Module = (function () {
   // The on-screen keys send what the keyboard's keys would.
   for (const button of keysRow.querySelectorAll('button')) {
     const key = button.dataset.key;
-    const ch = key === '13' ? 13 : key.codePointAt(0);
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();  // no focus, no text selection, no delay
-      type(ch);
+      if (key === '13') {
+        press(RETURN, false);
+      } else {
+        type(key.codePointAt(0));
+      }
     });
   }
 
@@ -229,15 +241,17 @@ var Module = (function () {
   // program and stays suspended until then; a beep asked before waits in it and sounds at the
   // first key. It is suspended again whenever the beeps have played, since a running context
   // costs processor time.
-  const MAX_QUEUED = 3;  // seconds of beeps waiting at most; a flood beyond is left out
-  const LINGER = 0.25;   // seconds after the last beep before the context is suspended
+  let maxQueued = 3;  // seconds of beeps waiting at most; a flood beyond is left out
+  let linger = 1;     // seconds after the last beep before the context is suspended
   let audio = null;
   let beepBuffer = null;
   let queuedUntil = 0;
   let idleTimer = 0;
   let unlocked = false;
 
-  function setBeep(samples, rate) {
+  function setBeep(samples, rate, lingerSeconds, mostSeconds) {
+    linger = lingerSeconds;
+    maxQueued = mostSeconds;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;  // no sound: the beeps are silent
     try {
@@ -270,7 +284,7 @@ var Module = (function () {
     if (!audio) return;
     const now = audio.currentTime;
     const at = Math.max(now, queuedUntil);
-    if (at - now > MAX_QUEUED) return;
+    if (at - now > maxQueued) return;
     const source = audio.createBufferSource();
     source.buffer = beepBuffer;
     source.connect(audio.destination);
@@ -292,7 +306,7 @@ var Module = (function () {
       } else {
         suspendWhenPlayed();  // it started late: wait for the rest
       }
-    }, (left + LINGER) * 1000);
+    }, (left + linger) * 1000);
   }
 
   // ---- the end ------------------------------------------------------------------------------

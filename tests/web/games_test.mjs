@@ -61,6 +61,13 @@ h.run(async () => {
   // keys they stand for.
   await step('keypad', '821', () => h.type(page, ['Numpad8', 'Numpad2', 'Numpad1']));
   await step('full-width', '3', () => page.keyboard.sendCharacter('３'));
+  // Composed first, then committed, as a Japanese input method does: only the committed text
+  // counts.
+  const cdp = await page.createCDPSession();
+  await step('composed', '1', async () => {
+    await cdp.send('Input.imeSetComposition', {text: '１', selectionStart: 1, selectionEnd: 1});
+    await cdp.send('Input.insertText', {text: '１'});
+  });
   await step('keypad-enter', '5\r', async () => {
     await h.type(page, ['Numpad5', 'NumpadEnter']);
   });

@@ -1,5 +1,5 @@
-// A replay keeps its pace in the page: quiet, and with a key typed every 10 ms, its twelve
-// pauses take about their 2.4 s (the bound is generous: it catches a replay that rushes, and
+// A replay keeps its pace in the page: quiet, with a key typed every 10 ms and under a flood of
+// keys, its twelve pauses take about their 2.4 s (the bound is generous: it catches a replay that rushes, and
 // does not time the machine). A space pauses the replay and a second space resumes it.
 import * as h from './harness.mjs';
 
@@ -50,6 +50,16 @@ h.run(async () => {
   });
   h.check(typed > 0.9 * NOMINAL && typed < 2 * NOMINAL,
           `with a key every 10 ms the replay lasts ${typed.toFixed(2)} s (nominal ${NOMINAL.toFixed(1)} s)`);
+  await h.settled(page);
+
+  // A flood: a thousand keys as fast as they come. The buffer keeps 256 and drops the rest.
+  const flooded = await replay(async () => {
+    for (let i = 0; i < 1000; i++) await page.keyboard.press('x');
+  });
+  h.check(flooded > 0.9 * NOMINAL && flooded < 2 * NOMINAL,
+          `under a flood of 1,000 keys the replay lasts ${flooded.toFixed(2)} s (nominal ${NOMINAL.toFixed(1)} s)`);
+  const dropped = await page.evaluate(() => Module.page.state.keysDropped);
+  h.check(dropped > 0, `the full buffer dropped keys (${dropped})`);
   await h.settled(page);
 
   // A space pauses the replay: no picture while it holds; a second space resumes it.

@@ -468,8 +468,8 @@ void MeasureStart(X& x, const Program& program, int runs, Figures& f) {
 
 // What arrives during a replay: nothing, a letter every 10 ms, or 10,000 letters as fast as the
 // X server takes them, each taken before the next is sent (as a typing program does; about four
-// times as fast as xdotool types). Letters, because a replay takes them and does nothing with
-// them.
+// times as fast as xdotool types, or more). Letters, because a replay takes them and does nothing
+// with them.
 enum class Typing { kNone, kEvery10Ms, kFlood };
 
 struct Pauses {

@@ -63,7 +63,7 @@ std::string SdlBackend::ReadKey() {
   Drain();
   // What the program drew last is shown when its clock comes to it, as in a service, whether a
   // key waits or not: the end of a replay keeps its last pause.
-  double now = pacer_.CatchUpBeforeRead(g_statements);
+  const double now = pacer_.CatchUpBeforeRead(g_statements);
   std::string key;
   if (!keys_.Pop(key)) {
     if (video_.NeedsPresent()) Present(now);

@@ -26,7 +26,9 @@ int WaitMilliseconds(double seconds) {
 }  // namespace
 
 SdlBackend::SdlBackend()
-    : pacer_(SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); }) {}
+    : pacer_(
+          SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); },
+          [this] { return !keys_.empty(); }) {}
 
 bool SdlBackend::Open(const char* title, const StartSettings& settings, std::string& error) {
   if (!video_.Open(title, settings.fullscreen, settings.scale, error)) return false;
@@ -46,9 +48,7 @@ void SdlBackend::Rebase() {
 
 void SdlBackend::Service() {
   Drain();
-  const std::uint64_t pushed = keys_pushed_;
-  // A key cuts the wait short, for a program that polls for it.
-  const double now = pacer_.Service(g_statements, [&] { return keys_pushed_ != pushed; });
+  const double now = pacer_.Service(g_statements);
   g_service_due = g_statements + kServiceStatements;
   // Shown now, when the program's clock has come to the drawing; at most once a refresh, the
   // rest at the next refresh.
@@ -65,21 +65,20 @@ void SdlBackend::Service() {
 
 std::string SdlBackend::ReadKey() {
   Drain();
+  // What the program drew last is shown when its clock comes to it, as in a service, whether a
+  // key waits or not: the end of a replay keeps its last pause.
+  const double now = pacer_.CatchUpBeforeRead(g_statements);
   std::string key;
   if (!keys_.Pop(key)) {
-    // What the program drew last is shown when its clock comes to it, as in a service: the
-    // end of a replay keeps its last pause.
-    const std::uint64_t pushed = keys_pushed_;
-    pacer_.CatchUp(g_statements, [&] { return keys_pushed_ != pushed; });
-    if (video_.NeedsPresent()) Present(pacer_.now());
+    if (video_.NeedsPresent()) Present(now);
     while (!keys_.Pop(key)) {
       // Asleep until an event comes.
       WaitFor(-1);
       if (video_.NeedsPresent()) Present(pacer_.now());
     }
-  } else if (video_.NeedsPresent()) {
-    const double now = pacer_.now();
-    if (now - last_present_ >= video_.refresh()) Present(now);
+  } else if (video_.NeedsPresent() && now - last_present_ >= video_.refresh()) {
+    // Keys in a row: shown at most once a refresh, the rest with a later key or the wait.
+    Present(now);
   }
   // A wait for the player is no debt of the program.
   Rebase();
@@ -89,6 +88,7 @@ std::string SdlBackend::ReadKey() {
 std::string SdlBackend::PollKey() {
   std::string key;
   if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+  pacer_.Polled(g_statements);
   return key;
 }
 
@@ -142,7 +142,6 @@ void SdlBackend::Handle(const SDL_Event& event) {
 
 void SdlBackend::Push(std::string key) {
   keys_.Push(std::move(key));
-  ++keys_pushed_;
 }
 
 void SdlBackend::Present(double now) {

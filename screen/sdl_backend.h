@@ -51,7 +51,6 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
   KeyBuffer keys_;
-  std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
   Pacer pacer_;
   double last_present_ = -1e9;
 };

@@ -1,4 +1,5 @@
-// The start-up layer: opens the application's window, runs the program in it and closes it.
+// The start-up of the real window (sdl_startup.cpp): opens the window, runs the program in it
+// and closes it.
 #pragma once
 
 namespace screen {

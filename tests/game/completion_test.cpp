@@ -7,13 +7,14 @@ namespace {
 using CompletionTest = GameTest;
 
 ::testing::AssertionResult CongratulationBoxShown(const Session& s) {
-  const std::array<int, 2> inside[] = {{30, 70}, {500, 70}, {30, 100}, {500, 100}, {265, 85}};
+  const auto [x1, y1, x2, y2] = kCongratulationBox;
+  const std::array<int, 2> inside[] = {{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {265, 85}};
   for (auto [x, y] : inside) {
     if (s.Graphics(x, y) != kOutline)
       return ::testing::AssertionFailure()
              << "(" << x << "," << y << ") is colour " << int{s.Graphics(x, y)};
   }
-  const std::array<int, 2> outside[] = {{29, 85}, {501, 85}, {265, 69}, {265, 101}};
+  const std::array<int, 2> outside[] = {{x1 - 1, 85}, {x2 + 1, 85}, {265, y1 - 1}, {265, y2 + 1}};
   for (auto [x, y] : outside) {
     if (s.Graphics(x, y) != kBoard)
       return ::testing::AssertionFailure()

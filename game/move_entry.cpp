@@ -56,7 +56,8 @@ SourceRead:
   // Log the source: the move counts from here until the disk is put back.
   $PbCheckTrapMsg();
   IDS = IDS + 1;
-  // Past its 500th row the log grows, so every move of a long game can be undone and replayed.
+  // DEPARTURE: past its 500th row the log grows, so every move of a long game can be undone and
+  // replayed.
   if (N(IDS) >= static_cast<int>(IDO.size())) IDO.resize(N(IDS) + 1, {0, 0, 0});
   $PbCheckTrapMsg();
   IDO[N(IDS)][0] = IMO;

@@ -95,9 +95,9 @@ void ReplayMoves() {
 
 // The pause between the stages of a replay step: 3,000,001 counting steps, T ending at
 // 3,000,001. Each pass lets the runtime handle window events; the runtime's clock paces it.
-// The count runs in an integer register and T takes its last value when the count ends: nothing
-// reads T while it counts, and counting in T itself, a real in memory, would wait at every pass
-// for the last addition and store, several times the processor time of the whole pause.
+// DEPARTURE: the count runs in an integer register and T takes its last value when the count
+// ends: nothing reads T while it counts, and counting in T itself, a real in memory, would wait at
+// every pass for the last addition and store, several times the processor time of the whole pause.
 void DelayStep() {
   $PbCheckTrapMsg();
   std::int32_t count = 0;

@@ -5,6 +5,7 @@
 namespace screen {
 
 std::string KeyForCharacter(char32_t ch) {
+  // DEPARTURE: the full-width digits of a Japanese input method are the digits.
   if (ch >= U'０' && ch <= U'９') ch = U'0' + (ch - U'０');
   std::string key;
   AppendUtf8(key, ch);

@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "game/statements.h"
+#include "screen/clock_rate.h"
 
 void ReplayMoves() {
   $PbCheckTrapMsg();
@@ -101,7 +102,7 @@ void ReplayMoves() {
 void DelayStep() {
   $PbCheckTrapMsg();
   std::int32_t count = 0;
-  while (count <= 3000000) {
+  while (count <= static_cast<std::int32_t>(screen::kPauseStatements) - 1) {
     $PbCheckTrapMsg();
     count = count + 1;
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace screen {
 
@@ -32,6 +33,54 @@ class KeyBuffer {
  private:
   std::deque<std::string> keys_;
   std::size_t dropped_ = 0;
+};
+
+// The keys of a keyboard that type something other than text, or do something to the window,
+// by their place on the keyboard: the platform layers name theirs by these.
+enum class KeyName {
+  kOther,  // types nothing of its own (a printable key comes as text)
+  kReturn,
+  kReturn2,
+  kKeypadEnter,
+  kKeypad0,
+  kKeypad1,
+  kKeypad2,
+  kKeypad3,
+  kKeypad4,
+  kKeypad5,
+  kKeypad6,
+  kKeypad7,
+  kKeypad8,
+  kKeypad9,
+  kBackspace,
+  kTab,
+  kEscape,
+  kF11,
+};
+
+// What a key press means for the window, beside any key it types.
+enum class WindowAction { kNone, kToggleFullScreen };
+
+struct KeyPress {
+  std::string key;  // the key it types, or empty
+  WindowAction action = WindowAction::kNone;
+};
+
+// Turns a keyboard's presses and texts into the program's keys. Keypad digits are digits
+// whatever NumLock says; with NumLock on, the same digit also comes as text right after its
+// press and is not taken twice. Give it every event, in order, so that it knows what came
+// right after a press.
+class KeyTranslator {
+ public:
+  // A key press; a repeat is one the keyboard makes while the key is held.
+  KeyPress Press(KeyName name, bool repeat);
+  // Typed text: the keys its characters give.
+  std::vector<std::string> Text(const std::string& utf8);
+  // Any other event.
+  void Other() { echo_ = '\0'; }
+
+ private:
+  char echo_ = '\0';  // the text a keypad digit's press already gave
 };
 
 }  // namespace screen

@@ -9,10 +9,12 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "screen/clock_rate.h"
 #include "screen/screen.h"
 #include "screen/testing.h"
 #include "screen/window.h"
@@ -94,7 +96,7 @@ void DrawPattern() {
 
 // The replay's busy pause: one statement a counting step.
 void Pause() {
-  for (float t = 0; t <= 3000000; ++t)
+  for (std::uint64_t t = 0; t < screen::kPauseStatements; ++t)
     $PbCheckTrapMsg();
 }
 

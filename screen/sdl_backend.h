@@ -1,0 +1,55 @@
+// The backend of the real window: ties the SDL video, input and sound parts and the pacer to
+// the runtime.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/keys.h"
+#include "screen/pacer.h"
+#include "screen/sdl_video.h"
+#include "screen/sound.h"
+
+namespace screen {
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override = default;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window, and the sound part that plays the beeps. False, with the reason, when
+  // there is no window to be had.
+  bool Open(const char* title, std::string& error);
+
+  // The program's clock starts afresh from now: nothing it did before is owed.
+  void Rebase();
+
+  void Service() override;
+  std::string ReadKey() override;
+  std::string PollKey() override;
+  void Beep() override;
+
+ private:
+  // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
+  // other pending one.
+  void WaitFor(int milliseconds);
+  // Every pending event.
+  void Drain();
+  void Handle(const SDL_Event& event);
+  void Push(std::string key);
+  void Present(double now);
+
+  SdlVideo video_;  // first in, last out: SDL itself goes with it
+  std::unique_ptr<Sound> sound_;
+  KeyTranslator translator_;
+  KeyBuffer keys_;
+  std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
+  Pacer pacer_;
+  double last_present_ = -1e9;
+};
+
+}  // namespace screen

@@ -1,0 +1,121 @@
+#include "screen/sdl_video.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/quiet_stderr.h"
+#include "screen/tile_diff.h"
+
+namespace screen {
+namespace {
+
+SDL_Rect ToSdl(const Rect& r) {
+  return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+SdlVideo::~SdlVideo() {
+  if (picture_ != nullptr) SDL_FreeSurface(picture_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (initialised_) SDL_Quit();
+}
+
+bool SdlVideo::Open(const char* title, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  {
+    QuietStderr quiet;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display available (") + SDL_GetError() + ")";
+      return false;
+    }
+  }
+  initialised_ = true;
+  // Without a display SDL falls back on drivers that show nothing; a window nobody sees
+  // would wait for keys for ever. They serve only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "no display available (neither X11 nor Wayland answered)";
+    return false;
+  }
+  // On X11 the picture goes straight to the window; otherwise SDL would load OpenGL (and its
+  // threads) only to copy the same pixels.
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Rect usable{0, 0, kWidth, kHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+  const int scale = InitialScale(usable.w, usable.h);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                             kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The picture is scaled straight into the window's own surface, so that a present sends the
+  // X server only the parts that changed.
+  bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
+  if (window_ != nullptr && !surface) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+    surface = SDL_GetWindowSurface(window_) != nullptr;
+  }
+  pixels_.resize(kWidth * kHeight);
+  if (surface) {
+    picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kWidth, kHeight, 32, kWidth * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  }
+  if (picture_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_ = 1.0 / mode.refresh_rate;
+  return true;
+}
+
+void SdlVideo::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  damaged_ = true;
+}
+
+void SdlVideo::Present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  const Model& model = TheModel();
+  if (model.generation() != shown_) {
+    model.ComposeRgb(pixels_.data());
+    shown_ = model.generation();
+  }
+  const Placement place = PlacePicture(surface->w, surface->h);
+  if (damaged_ || !place.whole() || surface != surface_ || place.rect != place_) {
+    // All of it, on a black surround.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Rect to = ToSdl(place.rect);
+    if (place.whole()) {
+      SDL_BlitScaled(picture_, nullptr, surface, &to);
+    } else if (SDL_Surface* same = SDL_ConvertSurface(picture_, surface->format, 0)) {
+      SDL_SoftStretchLinear(same, nullptr, surface, &to);
+      SDL_FreeSurface(same);
+    }
+    SDL_UpdateWindowSurface(window_);
+    std::copy(pixels_.begin(), pixels_.end(), on_screen_.begin());
+    surface_ = surface;
+    place_ = place.rect;
+  } else {
+    // Only the tiles that differ from what the window shows.
+    const int scale = place.scale;
+    std::vector<SDL_Rect> parts;
+    for (const Rect& part : ChangedTiles(pixels_.data(), on_screen_.data())) {
+      SDL_Rect from = ToSdl(part);
+      SDL_Rect to{place.rect.x + part.x * scale, place.rect.y + part.y * scale, part.w * scale,
+                  part.h * scale};
+      parts.push_back(to);
+      SDL_BlitScaled(picture_, &from, surface, &to);
+    }
+    if (!parts.empty())
+      SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  }
+  damaged_ = false;
+}
+
+}  // namespace screen

@@ -35,7 +35,7 @@ std::string Refusal(const Position& p, int from, int to) {
   if (p[from].empty()) return "the source pole is empty";
   if (!p[to].empty() && SizeOf(p[from].back()) > SizeOf(p[to].back()))
     return "the disk is larger than the destination's top disk";
-  if (p[to].size() >= 11) return "the destination pole is full";
+  if (p[to].size() >= Pole::kLevels) return "the destination pole is full";
   return "";
 }
 
@@ -102,7 +102,7 @@ std::string Describe(const std::vector<Move>& moves) {
 Position Current() {
   Position p;
   for (int pole = 1; pole <= 3; ++pole) {
-    for (int level = 1; level <= N(BES[pole]) && level < 12; ++level)
+    for (int level = 1; level <= N(BES[pole]) && level <= Pole::kLevels; ++level)
       p[pole].push_back(N(BJO[pole][level]));
   }
   return p;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,29 @@ constexpr int SetColour(int code) {
   return SecondSet(code) ? kBlue : kWhite;
 }
 
+// The disk codes on one pole from the bottom up: at most 11, held in place (a position is
+// copied and compared at every key the soak plays).
+class Pole {
+ public:
+  static constexpr int kLevels = 11;
+
+  void push_back(int code) { codes_[size_++] = code; }
+  void pop_back() { codes_[--size_] = 0; }
+  int back() const { return codes_[size_ - 1]; }
+  int operator[](std::size_t i) const { return codes_[i]; }
+  std::size_t size() const { return static_cast<std::size_t>(size_); }
+  bool empty() const { return size_ == 0; }
+  const int* begin() const { return codes_.data(); }
+  const int* end() const { return codes_.data() + size_; }
+  bool operator==(const Pole&) const = default;
+
+ private:
+  std::array<int, kLevels> codes_{};  // 0 above the top, so equal poles compare equal
+  int size_ = 0;
+};
+
 // The disk codes of each pole from the bottom up; index 0 is no pole.
-using Position = std::array<std::vector<int>, 4>;
+using Position = std::array<Pole, 4>;
 
 // The position a deal of `disks` disks per set gives: the first set on pole 1, the second on
 // pole 2, largest at the bottom.

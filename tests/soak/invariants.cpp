@@ -1,6 +1,7 @@
 #include "tests/soak/invariants.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -60,7 +61,7 @@ std::string CheckPosition(const Position& p, int disks) {
   }
   // Every disk of both sets, each once: the codes of the deal.
   std::vector<int> want;
-  for (const std::vector<int>& pole : Dealt(disks))
+  for (const Pole& pole : Dealt(disks))
     want.insert(want.end(), pole.begin(), pole.end());
   std::sort(codes.begin(), codes.end());
   std::sort(want.begin(), want.end());
@@ -138,14 +139,17 @@ std::string CheckPicture(const screen::Model& model, int lifted_pole, int move_n
   for (int pole = 1; pole <= 3; ++pole) {
     for (int level = 1; level <= 11; ++level) {
       const int y = LevelTop(level) + 8;
-      std::vector<int> xs = {PoleLeft(pole) - 3, PoleLeft(pole), PoleLeft(pole) + 16,
-                             PoleLeft(pole) + 19};
+      std::array<int, 7> xs = {PoleLeft(pole) - 3, PoleLeft(pole), PoleLeft(pole) + 16,
+                               PoleLeft(pole) + 19};
+      int count = 4;
       if (level <= static_cast<int>(p[pole].size())) {
         const int size = SizeOf(p[pole][level - 1]);
         const int left = DiskLeft(pole, size), right = DiskRight(pole, size);
         xs = {left - 1, left, left + 1, PoleCentre(pole), right - 1, right, right + 1};
+        count = 7;
       }
-      for (int x : xs) {
+      for (int i = 0; i < count; ++i) {
+        const int x = xs[i];
         if (model.Pixel(x, y) != ExpectedBoardPixel(p, lifted_pole, pole, x, y))
           return level <= static_cast<int>(p[pole].size())
                      ? Join("disk picture wrong at pole, level, code",

@@ -116,3 +116,45 @@ fuzz: setup-test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+
+# --- Installing and packaging ------------------------------------------------------------------
+#   make install   the game, its menu entry, icons, metainfo and manual page under PREFIX
+#                  (DESTDIR respected): make install PREFIX=/usr DESTDIR=$PWD/stage
+#   make package   the Debian package, built with Debian's compiler flags in build-package/
+# make test also installs the package (into a scratch root, and on the machine where it may)
+# and checks what is installed.
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
+# What making the package needs, and what checking the installed package needs.
+PACKAGE_PACKAGES := dpkg-dev file
+TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base
+
+.PHONY: install package setup-package test-package clean-package
+
+# Like make run: a first build configures without the tests.
+install: setup
+	[ -f $(BUILD)/build.ninja ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+setup-package: setup
+	$(call install,$(PACKAGE_PACKAGES))
+
+$(PACKAGE_BUILD)/build.ninja:
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF
+
+package: setup-package $(PACKAGE_BUILD)/build.ninja
+	rm -f $(PACKAGE_BUILD)/*.deb
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+
+test: test-package
+test-package: build package
+	bash tests/package/package_test.sh $(BUILD) . $(PACKAGE_BUILD)
+
+clean: clean-package
+clean-package:
+	rm -rf $(PACKAGE_BUILD)

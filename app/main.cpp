@@ -1,7 +1,28 @@
-// The program: the puzzle in its window.
+// The program: the puzzle in its window. The command line only sets how the window and the
+// sound start.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
 #include "game/game.h"
 #include "screen/window.h"
 
-int main() {
-  return screen::RunInWindow("カロメッテラン", $BAS_MAIN);
+int main(int argc, char** argv) {
+  const app::ParsedOptions parsed =
+      app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  switch (parsed.command) {
+    case app::ParsedOptions::kHelp:
+      std::cout << app::Usage();
+      return 0;
+    case app::ParsedOptions::kVersion:
+      std::cout << app::VersionText();
+      return 0;
+    case app::ParsedOptions::kBad:
+      std::cerr << "karometteran: " << parsed.error << "\n" << app::Usage();
+      return 2;
+    case app::ParsedOptions::kRun:
+      break;
+  }
+  return screen::RunInWindow("カロメッテラン", $BAS_MAIN, parsed.settings);
 }

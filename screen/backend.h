@@ -29,9 +29,12 @@ class Backend {
 // The one screen model every operation draws on.
 Model& TheModel();
 
-// Makes a backend the one the operations use (nullptr: none); resets the statement clock and
-// the drawing area, so each run starts afresh.
+// Makes a backend the one the operations use; resets the statement clock and the drawing area,
+// so each run starts afresh. nullptr gives the operations back to the null backend, under which
+// a program that waits for a key ends (throws ProgramEnd). Installing a backend while another
+// is live is refused: throws std::logic_error, and the live one goes on.
 void InstallBackend(Backend* backend);
+// The backend installed, or nullptr while only the null backend is.
 Backend* InstalledBackend();
 
 }  // namespace screen

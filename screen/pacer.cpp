@@ -6,7 +6,8 @@
 
 namespace screen {
 
-Pacer::Pacer(Now now, Wait wait) : now_(std::move(now)), wait_(std::move(wait)) {
+Pacer::Pacer(Now now, Wait wait, KeysWaiting keys_waiting)
+    : now_(std::move(now)), wait_(std::move(wait)), keys_waiting_(std::move(keys_waiting)) {
   base_time_ = now_();
 }
 
@@ -20,20 +21,39 @@ double Pacer::Ahead(std::uint64_t statements) const {
   return program - (now_() - base_time_);
 }
 
-double Pacer::Service(std::uint64_t statements, const std::function<bool()>& cut) {
-  const double ahead = Ahead(statements);
-  if (ahead < -kMaxDebt) {
+void Pacer::Polled(std::uint64_t statements) {
+  if (!polled_ || statements - last_poll_ > kPollGap) poll_run_start_ = statements;
+  last_poll_ = statements;
+  polled_ = true;
+}
+
+bool Pacer::Polling(std::uint64_t statements) const {
+  return polled_ && statements - last_poll_ <= kPollGap &&
+         last_poll_ - poll_run_start_ >= kPollingRun;
+}
+
+double Pacer::Service(std::uint64_t statements) {
+  if (Ahead(statements) < -kMaxDebt) {
     Rebase(statements);
-    return base_time_;
+  } else if (Polling(statements)) {
+    if (CatchUp(statements, true)) Rebase(statements);
+  } else {
+    CatchUp(statements, false);
   }
-  if (ahead > 0) return CatchUp(statements, cut);
   return now_();
 }
 
-double Pacer::CatchUp(std::uint64_t statements, const std::function<bool()>& cut) {
-  for (double ahead = Ahead(statements); ahead > 0 && !(cut && cut()); ahead = Ahead(statements))
-    wait_(ahead);
+double Pacer::CatchUpUntilKey(std::uint64_t statements) {
+  CatchUp(statements, true);
   return now_();
+}
+
+bool Pacer::CatchUp(std::uint64_t statements, bool until_key) {
+  for (double ahead = Ahead(statements); ahead > 0; ahead = Ahead(statements)) {
+    if (until_key && keys_waiting_()) return true;
+    wait_(ahead);
+  }
+  return false;
 }
 
 }  // namespace screen

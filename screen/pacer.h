@@ -1,6 +1,7 @@
 // The pacing of the program's statement clock against real time: a program that runs ahead
 // waits until real time has caught up, so that every statement takes the same time on any
-// machine. Free of any platform: the clock and the wait are given to it.
+// machine whatever arrives meanwhile. Free of any platform: the clock, the wait and the key
+// buffer's state are given to it.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,20 @@ class Pacer {
   // Waits up to the given seconds for window events and handles those that came; may return
   // sooner (an event came) and may throw (the window was closed).
   using Wait = std::function<void(double seconds)>;
+  // Whether a key waits in the key buffer.
+  using KeysWaiting = std::function<bool()>;
 
   // DEPARTURE: a program running late by more than this gives up catching up, so a slow start
   // never shortens a later pause.
   static constexpr double kMaxDebt = 0.1;
+  // Polls at most this many statements apart are one run of polls: a pass of a loop that does
+  // nothing but poll costs a statement and an empty poll.
+  static constexpr std::uint64_t kPollGap = 32;
+  // A run of polls this long (ten passes) is a program waiting for a key, not the single poll
+  // of a step between two counts.
+  static constexpr std::uint64_t kPollingRun = 160;
 
-  Pacer(Now now, Wait wait);
+  Pacer(Now now, Wait wait, KeysWaiting keys_waiting);
 
   // The program's clock starts afresh from now, at this statement: nothing it did before is
   // owed.
@@ -30,21 +39,37 @@ class Pacer {
   // when it is late).
   double Ahead(std::uint64_t statements) const;
 
-  // A regular service: a program late by more than kMaxDebt is forgiven its debt, one ahead
-  // waits until real time catches up or `cut` says to stop. Gives the time it ends.
-  double Service(std::uint64_t statements, const std::function<bool()>& cut);
+  // The program polled for a key at this statement.
+  void Polled(std::uint64_t statements);
+  // Whether the program, at this statement, is in a loop that polls for a key.
+  bool Polling(std::uint64_t statements) const;
 
-  // Waits until real time catches up with the program or `cut` says to stop. Gives the time it
-  // ends.
-  double CatchUp(std::uint64_t statements, const std::function<bool()>& cut);
+  // A regular service: waits until real time catches up with the program. A program that polls
+  // for a key stops waiting when one is there, and owes nothing of the wait it left: it was
+  // waiting for the player. Any other program waits its whole time whatever arrives, keys
+  // included, so its pauses keep their length; the keys wait in the buffer. A program late by
+  // more than kMaxDebt is forgiven its debt. Gives the time it ends.
+  double Service(std::uint64_t statements);
+
+  // Before a read of a key: waits until real time catches up with the program, or until a key
+  // is there. Gives the time it ends.
+  double CatchUpUntilKey(std::uint64_t statements);
 
   double now() const { return now_(); }
 
  private:
+  // Waits until real time catches up, or (when asked) until a key is there; gives whether it
+  // ended for a key.
+  bool CatchUp(std::uint64_t statements, bool until_key);
+
   Now now_;
   Wait wait_;
+  KeysWaiting keys_waiting_;
   double base_time_ = 0;
   std::uint64_t base_statements_ = 0;
+  std::uint64_t last_poll_ = 0;
+  std::uint64_t poll_run_start_ = 0;
+  bool polled_ = false;
 };
 
 }  // namespace screen

@@ -3,18 +3,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "screen/backend.h"
 #include "screen/model.h"
+#include "screen/null_backend.h"
 #include "screen/screen.h"
 
 namespace screen {
 namespace {
 
 Model g_model;
-Backend* g_backend = nullptr;
+NullBackend g_null_backend;
+Backend* g_backend = &g_null_backend;
 
 // The drawing area: world coordinates of the left, top, right and bottom pixel.
 struct Area {
@@ -96,22 +98,23 @@ Model& TheModel() {
 }
 
 void InstallBackend(Backend* backend) {
-  g_backend = backend;
+  if (backend != nullptr && g_backend != &g_null_backend && backend != g_backend) {
+    throw std::logic_error(
+        "a second window or test session while one is live: the runtime has one screen and one "
+        "keyboard, so one backend at a time");
+  }
+  g_backend = backend != nullptr ? backend : &g_null_backend;
   g_area = Area{};
   g_statements = 0;
   g_service_due = 0;
 }
 
 Backend* InstalledBackend() {
-  return g_backend;
+  return g_backend != &g_null_backend ? g_backend : nullptr;
 }
 
 void ServiceDue() {
-  if (g_backend != nullptr) {
-    g_backend->Service();
-  } else {
-    g_service_due = std::numeric_limits<std::uint64_t>::max();
-  }
+  g_backend->Service();
 }
 
 }  // namespace screen
@@ -187,12 +190,12 @@ std::string $PfCHR24(int code) {
 }
 
 void $PsBEEP() {
-  if (g_backend != nullptr) g_backend->Beep();
+  g_backend->Beep();
 }
 
 std::string $PfINPUT241(int count) {
   std::string keys;
-  for (int i = 0; i < count && g_backend != nullptr; ++i)
+  for (int i = 0; i < count; ++i)
     keys += g_backend->ReadKey();
   return keys;
 }
@@ -225,7 +228,7 @@ float $PfVAL(const std::string& text) {
 }
 
 std::string $PfINKEY24() {
-  return g_backend != nullptr ? g_backend->PollKey() : std::string();
+  return g_backend->PollKey();
 }
 
 bool $PbCMP5(const std::string& a, const std::string& b) {

@@ -4,7 +4,7 @@
 // front of it. Texts are UTF-8; a key is the text of one character. Numbers are the game's
 // single-precision reals; whole-valued ones name columns, rows, colours and counts.
 //
-// Every operation works on the one screen model and the one backend that the start-up layer
+// Every operation works on the one screen model and the one backend that the window's start-up
 // (or a test session) installed before the program runs.
 #pragma once
 

@@ -26,11 +26,17 @@ int WaitMilliseconds(double seconds) {
 }  // namespace
 
 SdlBackend::SdlBackend()
-    : pacer_(SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); }) {}
+    : pacer_(
+          SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); },
+          [this] { return !keys_.empty(); }) {}
 
-bool SdlBackend::Open(const char* title, std::string& error) {
-  if (!video_.Open(title, error)) return false;
-  sound_ = std::make_unique<SdlSound>();
+bool SdlBackend::Open(const char* title, const StartSettings& settings, std::string& error) {
+  if (!video_.Open(title, settings.fullscreen, settings.scale, error)) return false;
+  if (settings.mute) {
+    sound_ = std::make_unique<SilentSound>();
+  } else {
+    sound_ = std::make_unique<SdlSound>();
+  }
   SDL_StartTextInput();
   Rebase();
   return true;
@@ -42,9 +48,7 @@ void SdlBackend::Rebase() {
 
 void SdlBackend::Service() {
   Drain();
-  const std::uint64_t pushed = keys_pushed_;
-  // A key cuts the wait short, for a program that polls for it.
-  const double now = pacer_.Service(g_statements, [&] { return keys_pushed_ != pushed; });
+  const double now = pacer_.Service(g_statements);
   g_service_due = g_statements + kServiceStatements;
   // Shown now, when the program's clock has come to the drawing; at most once a refresh, the
   // rest at the next refresh.
@@ -65,8 +69,7 @@ std::string SdlBackend::ReadKey() {
   if (!keys_.Pop(key)) {
     // What the program drew last is shown when its clock comes to it, as in a service: the
     // end of a replay keeps its last pause.
-    const std::uint64_t pushed = keys_pushed_;
-    pacer_.CatchUp(g_statements, [&] { return keys_pushed_ != pushed; });
+    pacer_.CatchUpUntilKey(g_statements);
     if (video_.NeedsPresent()) Present(pacer_.now());
     while (!keys_.Pop(key)) {
       // Asleep until an event comes.
@@ -85,6 +88,7 @@ std::string SdlBackend::ReadKey() {
 std::string SdlBackend::PollKey() {
   std::string key;
   if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+  pacer_.Polled(g_statements);
   return key;
 }
 
@@ -138,7 +142,6 @@ void SdlBackend::Handle(const SDL_Event& event) {
 
 void SdlBackend::Push(std::string key) {
   keys_.Push(std::move(key));
-  ++keys_pushed_;
 }
 
 void SdlBackend::Present(double now) {

@@ -11,6 +11,7 @@
 #include "screen/pacer.h"
 #include "screen/sdl_video.h"
 #include "screen/sound.h"
+#include "screen/window.h"
 
 namespace screen {
 
@@ -21,9 +22,9 @@ class SdlBackend final : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Opens the window, and the sound part that plays the beeps. False, with the reason, when
-  // there is no window to be had.
-  bool Open(const char* title, std::string& error);
+  // Opens the window, and the sound part that plays the beeps (a silent one when muted). False,
+  // with the reason, when there is no window to be had.
+  bool Open(const char* title, const StartSettings& settings, std::string& error);
 
   // The program's clock starts afresh from now: nothing it did before is owed.
   void Rebase();
@@ -47,7 +48,6 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
   KeyBuffer keys_;
-  std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
   Pacer pacer_;
   double last_present_ = -1e9;
 };

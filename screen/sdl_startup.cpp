@@ -11,17 +11,22 @@
 
 namespace screen {
 
-int RunInWindow(const char* title, void (*program)()) {
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings) {
+  if (InstalledBackend() != nullptr) {
+    std::fprintf(stderr, "%s: cannot open a window: another window or test session is live\n",
+                 ProgramName());
+    return 1;
+  }
   SdlBackend window;
   std::string error;
-  if (!window.Open(title, error)) {
+  if (!window.Open(title, settings, error)) {
     // DEPARTURE: without a display the program says so in one line and ends with status 1.
     std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
     return 1;
   }
+  InstallBackend(&window);
   TheModel() = Model();
   TheModel().SetColour(7);
-  InstallBackend(&window);
   window.Rebase();
   int status = 0;
   try {
@@ -37,13 +42,3 @@ int RunInWindow(const char* title, void (*program)()) {
 }
 
 }  // namespace screen
-
-// Under LeakSanitizer: what the system's D-Bus library, which SDL uses for the desktop, keeps
-// until the process ends is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-// ... and that the suppression served is not worth a table on stderr at every exit.
-extern "C" const char* __lsan_default_options() {
-  return "print_suppressions=0";
-}

@@ -22,7 +22,7 @@ SdlVideo::~SdlVideo() {
   if (initialised_) SDL_Quit();
 }
 
-bool SdlVideo::Open(const char* title, std::string& error) {
+bool SdlVideo::Open(const char* title, bool fullscreen, int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   {
     QuietStderr quiet;
@@ -44,11 +44,16 @@ bool SdlVideo::Open(const char* title, std::string& error) {
   // threads) only to copy the same pixels.
   if (driver != nullptr && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Rect usable{0, 0, kWidth, kHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
-  const int scale = InitialScale(usable.w, usable.h);
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+    scale = InitialScale(usable.w, usable.h);
+  }
+  // Full screen at the start leaves, on F11, for a window of the scale.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                             kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             kHeight * scale, flags);
   // The picture is scaled straight into the window's own surface, so that a present sends the
   // X server only the parts that changed.
   bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;

@@ -21,9 +21,10 @@ class SdlVideo {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
 
-  // Starts SDL's video and events and opens the window at the largest whole scale that fits the
-  // screen. False, with the reason, when there is no window to be had.
-  bool Open(const char* title, std::string& error);
+  // Starts SDL's video and events and opens the window at this whole scale, or at the largest
+  // that fits the screen for 0, in full screen if asked. False, with the reason, when there is
+  // no window to be had.
+  bool Open(const char* title, bool fullscreen, int scale, std::string& error);
 
   void ToggleFullScreen();
   // The window was uncovered, resized or moved: all of it is drawn at the next present.

@@ -12,9 +12,9 @@
 namespace screen::testing {
 
 Session::Session() {
+  InstallBackend(this);  // first: a refused session leaves the live one's screen alone
   TheModel() = Model();
   TheModel().SetColour(7);
-  InstallBackend(this);
 }
 
 Session::~Session() {

@@ -37,8 +37,8 @@ x_settle prompt-flood
 note "flood at the prompts: ${#flood1} keys typed in $TYPED_MS ms, all taken in order;" \
   "resident memory $rss_start -> $(x_rss_kb) kB"
 
-# 2. During a replay: a fresh deal, 20 moves that lead back to the deal, and a replay of them
-# (20 steps of 0.6 s). The flood starts with 250 keys that do nothing, a move 1 to 3, ten more
+# 2. During a replay: a fresh deal, 10 moves that lead back to the deal, and a replay of them
+# (10 steps of 0.6 s). The flood starts with 250 keys that do nothing, a move 1 to 3, ten more
 # that do nothing, then a 9 that must never be taken, then keys that do nothing.
 setup="7$(python3 -c "print('1331' * 5, end='')")"
 x_play replay-setup "$setup" 0

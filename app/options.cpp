@@ -1,0 +1,99 @@
+#include "app/options.h"
+
+#include "app/version.h"
+
+namespace app {
+
+namespace {
+
+// A whole number from kMinScale to kMaxScale, written in decimal digits only.
+bool ReadScale(const std::string& text, int& scale) {
+  if (text.empty() || text.size() > 3) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < kMinScale || value > kMaxScale) return false;
+  scale = value;
+  return true;
+}
+
+ParsedOptions Bad(std::string error) {
+  ParsedOptions parsed;
+  parsed.command = ParsedOptions::kBad;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // --name=value is the same as --name value.
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const bool has_value = equals != std::string::npos;
+
+    if (name == "--scale") {
+      std::string value;
+      if (has_value) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return Bad("option '--scale' needs a number");
+      }
+      if (!ReadScale(value, parsed.settings.scale)) {
+        return Bad("'" + value + "' is no scale for '--scale': a whole number from " +
+                   std::to_string(kMinScale) + " to " + std::to_string(kMaxScale));
+      }
+      continue;
+    }
+    const bool flag =
+        name == "--help" || name == "--version" || name == "--fullscreen" || name == "--mute";
+    if (flag && has_value) return Bad("option '" + name + "' takes no value");
+    if (name == "--help") {
+      parsed.command = ParsedOptions::kHelp;
+      return parsed;
+    }
+    if (name == "--version") {
+      parsed.command = ParsedOptions::kVersion;
+      return parsed;
+    }
+    if (name == "--fullscreen") {
+      parsed.settings.fullscreen = true;
+    } else if (name == "--mute") {
+      parsed.settings.mute = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Bad("unknown option '" + arg + "'");
+    } else {
+      return Bad("unexpected argument '" + arg +
+                 "': the game takes no input from the command line");
+    }
+  }
+  return parsed;
+}
+
+std::string Usage() {
+  return "Usage: karometteran [OPTION]...\n"
+         "Plays カロメッテラン, the disk-moving puzzle, in a window.\n"
+         "\n"
+         "  --fullscreen  start in full screen (F11 switches back)\n"
+         "  --scale N     start the window at N times 640 by 400 pixels (N from " +
+         std::to_string(kMinScale) + " to " + std::to_string(kMaxScale) +
+         ")\n"
+         "  --mute        open no sound device: the beeps are silent\n"
+         "  --help        show this help and exit\n"
+         "  --version     show the version and exit\n"
+         "\n"
+         "The keys of the game are in the manual page karometteran(6).\n";
+}
+
+std::string VersionText() {
+  return "karometteran " KAROMETTERAN_VERSION "\n";
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// The command line: options that set how the window and the sound start. DEPARTURE: the
+// program takes options (--help, --version, --fullscreen, --scale N, --mute); the game itself
+// takes nothing from the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screen/window.h"
+
+namespace app {
+
+// The window's whole scales a player may ask for.
+inline constexpr int kMinScale = 1;
+inline constexpr int kMaxScale = 16;
+
+struct ParsedOptions {
+  enum Command { kRun, kHelp, kVersion, kBad };
+  Command command = kRun;
+  screen::StartSettings settings;  // for kRun
+  std::string error;               // for kBad: what is wrong, in one line
+};
+
+// Reads the arguments after the program's name, in order: --help and --version act when they
+// are reached, the first bad argument stops the reading. A later option of the same kind wins.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// The usage summary, several lines ending in a newline.
+std::string Usage();
+// The name and version, one line ending in a newline.
+std::string VersionText();
+
+}  // namespace app

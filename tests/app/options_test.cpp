@@ -1,0 +1,93 @@
+// The command line: what each argument list starts, and the one-line complaint for a bad one.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::ParsedOptions;
+
+struct Case {
+  std::vector<std::string> args;
+  ParsedOptions::Command command;
+  bool fullscreen = false;
+  int scale = 0;
+  bool mute = false;
+  std::string error = "";  // a part of the complaint, for kBad
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+  out << "args:";
+  for (const std::string& arg : c.args)
+    out << " [" << arg << "]";
+  return out;
+}
+
+class Arguments : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Arguments, GiveTheirCommandAndSettings) {
+  const Case& c = GetParam();
+  const ParsedOptions parsed = app::ParseOptions(c.args);
+  EXPECT_EQ(parsed.command, c.command);
+  if (c.command == ParsedOptions::kBad) {
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "more than one line";
+    return;
+  }
+  EXPECT_TRUE(parsed.error.empty());
+  if (c.command != ParsedOptions::kRun) return;
+  EXPECT_EQ(parsed.settings.fullscreen, c.fullscreen);
+  EXPECT_EQ(parsed.settings.scale, c.scale);
+  EXPECT_EQ(parsed.settings.mute, c.mute);
+}
+
+constexpr auto kRun = ParsedOptions::kRun;
+constexpr auto kHelp = ParsedOptions::kHelp;
+constexpr auto kVersion = ParsedOptions::kVersion;
+constexpr auto kBad = ParsedOptions::kBad;
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Arguments,
+    ::testing::Values(
+        // Nothing asked: the window and sound start as they always have.
+        Case{{}, kRun}, Case{{"--fullscreen"}, kRun, true}, Case{{"--mute"}, kRun, false, 0, true},
+        Case{{"--scale", "1"}, kRun, false, 1}, Case{{"--scale=16"}, kRun, false, 16},
+        Case{{"--scale", "03"}, kRun, false, 3},
+        Case{{"--mute", "--scale", "2", "--fullscreen"}, kRun, true, 2, true},
+        Case{{"--scale", "2", "--scale", "5"}, kRun, false, 5},
+        // --help and --version act where they stand; what follows is not read.
+        Case{{"--help"}, kHelp}, Case{{"--version"}, kVersion},
+        Case{{"--mute", "--help", "--nonsense"}, kHelp}, Case{{"--version", "extra"}, kVersion},
+        Case{{"--nonsense", "--help"}, kBad, false, 0, false, "unknown option '--nonsense'"},
+        // Bad values for the scale.
+        Case{{"--scale"}, kBad, false, 0, false, "needs a number"},
+        Case{{"--scale", "0"}, kBad, false, 0, false, "'0' is no scale"},
+        Case{{"--scale", "17"}, kBad, false, 0, false, "from 1 to 16"},
+        Case{{"--scale", "-2"}, kBad, false, 0, false, "'-2' is no scale"},
+        Case{{"--scale", "2x"}, kBad, false, 0, false, "'2x'"},
+        Case{{"--scale", " 2"}, kBad, false, 0, false, "' 2'"},
+        Case{{"--scale", "1.5"}, kBad, false, 0, false, "'1.5'"},
+        Case{{"--scale="}, kBad, false, 0, false, "'' is no scale"},
+        Case{{"--scale", "99999999999999999999"}, kBad, false, 0, false, "is no scale"},
+        Case{{"--scale", "--mute"}, kBad, false, 0, false, "'--mute' is no scale"},
+        // Options that take no value, options that do not exist, and the game's own input.
+        Case{{"--mute=yes"}, kBad, false, 0, false, "'--mute' takes no value"},
+        Case{{"--help=me"}, kBad, false, 0, false, "'--help' takes no value"},
+        Case{{"-h"}, kBad, false, 0, false, "unknown option '-h'"},
+        Case{{"--full"}, kBad, false, 0, false, "unknown option '--full'"},
+        Case{{"--FULLSCREEN"}, kBad, false, 0, false, "unknown option"},
+        Case{{"3"}, kBad, false, 0, false, "unexpected argument '3'"},
+        Case{{"--mute", "-"}, kBad, false, 0, false, "unexpected argument '-'"},
+        Case{{""}, kBad, false, 0, false, "unexpected argument ''"}));
+
+TEST(Usage, NamesEveryOptionAndTheVersionItsNumber) {
+  const std::string usage = app::Usage();
+  for (const char* option : {"--fullscreen", "--scale N", "--mute", "--help", "--version"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  EXPECT_EQ(usage.back(), '\n');
+  const std::string version = app::VersionText();
+  EXPECT_EQ(version.rfind("karometteran ", 0), 0u) << version;
+  EXPECT_NE(version.find_first_of("0123456789"), std::string::npos) << version;
+}
+
+}  // namespace

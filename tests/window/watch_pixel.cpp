@@ -1,0 +1,69 @@
+// Waits until a pixel of the 640 by 400 picture shows a colour in a window and prints when, in
+// milliseconds of the monotonic clock, so that a test script can time what the window shows
+// to within a millisecond.
+//
+//   watch_pixel WINDOW X Y RRGGBB [TIMEOUT_SECONDS]
+//
+// The picture is taken to be at the largest whole scale that fits the window, centred. Exits 1
+// when the colour did not come in time (10 s unless told).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: watch_pixel WINDOW X Y RRGGBB [TIMEOUT_SECONDS]\n");
+    return 2;
+  }
+  const Window window = std::strtoul(argv[1], nullptr, 0);
+  const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+  const unsigned long rgb = std::strtoul(argv[4], nullptr, 16);
+  const double timeout_ms = 1000 * (argc > 5 ? std::atof(argv[5]) : 10.0);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "watch_pixel: no X display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  const double end = NowMs() + timeout_ms;
+  for (;;) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, window, &a) != 0) {
+      const int scale = std::max(1, std::min(a.width / 640, a.height / 400));
+      const int wx = (a.width - 640 * scale) / 2 + x * scale + scale / 2;
+      const int wy = (a.height - 400 * scale) / 2 + y * scale + scale / 2;
+      if (XImage* image = XGetImage(display, window, wx, wy, 1, 1, AllPlanes, ZPixmap)) {
+        const unsigned long seen = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        if (seen == rgb) {
+          std::printf("%.1f\n", NowMs());
+          XCloseDisplay(display);
+          return 0;
+        }
+      }
+    }
+    if (NowMs() > end) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  XCloseDisplay(display);
+  return 1;
+}

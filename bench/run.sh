@@ -49,3 +49,13 @@ export DISPLAY=":$(head -n1 "$fdfile")"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
   --markdown "$out/whole.md"
+
+# The page beside the window, where make web built it.
+web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}
+echo
+if [ -f "$web/index.html" ]; then
+  echo "== The page in headless Chromium"
+  node "$(dirname "$0")/web_bench.mjs" "$web" "$(dirname "$game")" --markdown "$out/web.md"
+else
+  echo "== The page: $web/index.html is not built (make web); skipped"
+fi

@@ -125,9 +125,9 @@ class Page final : public Backend {
   }
 
   std::string ReadKey() override {
-    // What the program drew last is shown when its clock comes to it, by a service: keys typed
-    // meanwhile do not cut it short, so the end of a replay keeps its last pause.
-    if (pacer_.Ahead(g_statements) > kMinWait) pacer_.Service(g_statements);
+    // What the program drew last is shown when its clock comes to it, whether or not a key
+    // waits: the end of a replay keeps its last pause.
+    if (pacer_.Ahead(g_statements) > kMinWait) pacer_.CatchUpBeforeRead(g_statements);
     std::string key;
     if (!keys_.Pop(key)) {
       if (NeedsShow()) Show(Seconds());

@@ -46,7 +46,10 @@ function browserCpuSeconds(pid) {
       const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parent.set(Number(name), Number(fields[1]));
-      used.set(Number(name), (Number(fields[11]) + Number(fields[12])) / ticks);
+      // Its own time and that of its children that ended, so that a helper process ending
+      // between two readings takes none of its time away.
+      const times = fields.slice(11, 15).map(Number);
+      used.set(Number(name), times.reduce((sum, t) => sum + t, 0) / ticks);
     } catch {
       // gone meanwhile
     }

@@ -25,6 +25,8 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// DEPARTURE: without a sound device the beeps are silent and the game plays on; said once. A
+// beep a few seconds later tries the device again.
 void SayNoSound(const std::string& reason) {
   std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(), reason.c_str());
 }

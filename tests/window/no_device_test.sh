@@ -28,15 +28,12 @@ no_display dead-display-x11-asked DISPLAY=:999 SDL_VIDEODRIVER=x11
 # that knows no device, it fails whatever sound cards the machine has).
 x_start 1600x1000
 keys="1x313120"
-render_png silent "$keys"
 : >"$WORK/empty-alsa.conf"
 silent_run() {
   local label=$1
   shift
   x_launch "$label" env "$@" "$BUILD_DIR/karometteran"
-  x_type "$keys"
-  x_idle || fail "$label: the game did not settle without sound"
-  x_compare "$label" "$WORK/silent.png"
+  x_play "$label" "$keys"
   local lines
   lines=$(wc -l <"$WORK/$label.err")
   [ "$lines" -le 1 ] || fail "$label: $lines lines on stderr: $(head -n 5 "$WORK/$label.err")"
@@ -51,8 +48,7 @@ silent_run alsa-without-device SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$WORK/empt
 # With an audio device (SDL's dummy one) the same game does not claim to have none.
 export SDL_AUDIODRIVER=dummy
 x_launch sound "$BUILD_DIR/karometteran"
-x_type "$keys"
-x_idle || fail "the game did not settle with sound"
+x_play - "$keys"
 grep -q "no sound" "$WORK/sound.err" && fail "with an audio device: $(cat "$WORK/sound.err")"
 x_type "9"
 x_ended 5 || fail "command 9 did not end the game with sound"

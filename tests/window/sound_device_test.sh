@@ -55,13 +55,14 @@ exec 3<&-
 export SDL_DISKAUDIOFILE="$WORK/later/audio.raw"
 x_launch later "$BUILD_DIR/karometteran"
 x_type "1"
+X_KEYS+=1
 wait_until 10 grep -q "no sound" "$WORK/later.err" || fail "the failed device was not told"
 mkdir "$WORK/later"
-x_type "1"
-x_idle || fail "the game did not settle after the second beep"
+x_play - "1"
 [ -e "$SDL_DISKAUDIOFILE" ] && fail "a beep right after a failed opening tried the device again"
 sleep 3
 x_type "1"
+X_KEYS+=1
 wait_until 10 test -s "$SDL_DISKAUDIOFILE" || fail "a beep seconds later did not open the device"
 sleep 0.5
 nonzero=$(od -An -v -td2 -w2 "$SDL_DISKAUDIOFILE" | awk '$1 != 0 { n++ } END { print n + 0 }')
@@ -69,10 +70,7 @@ nonzero=$(od -An -v -td2 -w2 "$SDL_DISKAUDIOFILE" | awk '$1 != 0 { n++ } END { p
 told=$(grep -c "no sound" "$WORK/later.err")
 [ "$told" = 1 ] || fail "'no sound' said $told times: $(cat "$WORK/later.err")"
 note "device opened late: $nonzero samples of tone; stderr: $(cat "$WORK/later.err")"
-x_type "3"
-x_idle || fail "the game did not settle after the deal"
-render_png later "1113"
-x_compare later "$WORK/later.png"
+x_play later "3"
 x_type "9"
 x_ended 5 || fail "command 9 did not end the game"
 [ "$STATUS" = 0 ] || fail "the game whose device came late ended with status $STATUS"

@@ -9,7 +9,6 @@ x_start 1600x1000
 
 # Refused counts (beeps), a deal, a move, a refused placement (two beeps) and a put-back.
 keys="1x313120"
-render_png expected "$keys"
 
 # closed_run AUDIO FDS...: the game with these descriptors closed and this audio driver.
 closed_run() {
@@ -25,12 +24,7 @@ closed_run() {
     target=$(readlink "/proc/$PID/fd/$fd")
     [ "$target" = /dev/null ] || fail "$label: descriptor $fd is $target, not /dev/null"
   done
-  x_type "$keys"
-  if ! x_idle; then
-    fail "$label: the game did not settle after '$keys'"
-  else
-    x_compare "$label" "$WORK/expected.png"
-  fi
+  x_play "$label" "$keys"
   x_type "9"
   x_ended 5 || fail "$label: command 9 did not end the game"
   [ "$STATUS" = 0 ] || fail "$label: the game ended with status $STATUS"

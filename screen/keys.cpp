@@ -24,6 +24,8 @@ std::deque<std::string> KeysForText(const std::string& utf8) {
 KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
   echo_ = '\0';
   switch (name) {
+    case KeyName::kF10:
+      return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleWholeScale};
     case KeyName::kF11:
       return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleFullScreen};
     case KeyName::kKeypad0:

@@ -9,6 +9,7 @@ struct StartSettings {
   bool fullscreen = false;  // in full screen
   int scale = 0;            // the window's whole scale; 0: the largest that fits the screen
   bool mute = false;        // no sound device is opened: every beep is silent
+  bool integer = false;     // whole multiples of the picture only, centred on black
 };
 
 // Opens a window with this title showing the screen, started as the settings say, installs it as

@@ -57,6 +57,16 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
                              kHeight * scale, flags);
+  if (window_ != nullptr && settings.icon_size > 0 &&
+      settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
+    std::vector<std::uint32_t> icon = settings.icon;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), settings.icon_size, settings.icon_size, 32, settings.icon_size * 4,
+            SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetWindowIcon(window_, surface);  // copied: the surface may go
+      SDL_FreeSurface(surface);
+    }
+  }
   // The picture is scaled straight into the window's own surface, so that a present sends the
   // X server only the parts that changed.
   bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;

@@ -1,4 +1,4 @@
-// The SDL video part: the window, full screen, and presenting the screen model in it,
+// The SDL video part: the window, its icon, full screen, and presenting the screen model in it,
 // filling the window sharply or at whole multiples only, and only the tiles that changed where
 // it can.
 #pragma once
@@ -25,8 +25,8 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 
   // Starts SDL's video and events and opens the window as the settings say: at their whole
-  // scale, or at the largest that fits the screen for 0, in full screen if asked, filling
-  // itself or at whole multiples only. False, with the reason, when there is no
+  // scale, or at the largest that fits the screen for 0, in full screen if asked, with their
+  // icon, filling itself or at whole multiples only. False, with the reason, when there is no
   // window to be had.
   bool Open(const char* title, const StartSettings& settings, std::string& error);
 

@@ -3,7 +3,7 @@
 #   make test  installs what the tests need as well, checks the formatting, builds everything
 #              with warnings as errors and runs every test, normally and under
 #              AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the keys for a minute
-# and a few more: make build, make golden, make bench, make check-memory, make fuzz,
+# and a few more: make web (the game on a static page), make build, make golden, make bench, make check-memory, make fuzz,
 # make format, make check-format, make clean.
 
 SHELL := /bin/bash
@@ -12,6 +12,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 
 # --- Debian packages ---------------------------------------------------------------------------
 
@@ -20,6 +21,10 @@ GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
 # What the tests, the benchmarks, the fuzzer and the memory check need besides.
 TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
                  imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl
+# What the page needs: emscripten (and node, which it runs on) to build it, Chromium for its tests.
+WEB_PACKAGES := emscripten nodejs chromium
+# npm comes with Debian's npm package or inside another build of nodejs: either serves.
+NPM_PACKAGE := $(shell command -v npm >/dev/null || echo npm)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Installs those of the packages $(1) that are missing.
@@ -34,14 +39,18 @@ define install
 	fi
 endef
 
-.PHONY: setup setup-test run build build-asan test check-format golden bench check-memory \
+.PHONY: setup setup-test run build build-asan web test check-format golden bench check-memory \
         fuzz format clean
 
 setup:
 	$(call install,$(GAME_PACKAGES))
 
 setup-test: setup
-	$(call install,$(TEST_PACKAGES))
+	$(call install,$(TEST_PACKAGES) $(WEB_PACKAGES) $(NPM_PACKAGE))
+	@# The page's tests drive Chromium with puppeteer-core, at the version the lock file pins;
+	@# it downloads no browser.
+	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
+	  npm ci --prefix tests/web --no-audit --no-fund
 
 # --- The game ----------------------------------------------------------------------------------
 
@@ -66,9 +75,18 @@ build-asan: setup-test
 	cmake -S . -B $(ASAN_BUILD) $(TEST_CONFIG) -DSANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The page: the game compiled to WebAssembly by Debian's emscripten, with its static files, in
+# $(WEB_BUILD)/. The build's own tools (fontgen) are compiled alike and run under node; the icon
+# comes from a tool of the test build. Optimised builds need the system's node modules (acorn).
+web: build
+	[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
+	  -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGE_ICON_TOOL=$(abspath $(BUILD))/tools/icon \
+	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
 # The last step fuzzes the keys for a minute, so that every run also tries inputs no one wrote.
 TEST_FUZZ_SECONDS ?= 60
-test: check-format build build-asan
+test: check-format build build-asan web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -88,11 +106,12 @@ golden: build
 # --- Benchmarks, memory, fuzzing ---------------------------------------------------------------
 
 # Every benchmark, with its figures beside their targets: the microbenchmarks, then the game in
-# its real window against a bare SDL2 program, both under Xvfb.
-bench: build
+# its real window against a bare SDL2 program, both under Xvfb, then the page in headless
+# Chromium.
+bench: build web
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench xbench sdl_reference
-	bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
+	WEB_BUILD=$(WEB_BUILD) bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
 
 # The test binaries under valgrind's memcheck, then the game itself in a window under Xvfb: any
 # leak or invalid access fails. Takes minutes: every replay step is three pauses of 3,000,001
@@ -115,7 +134,7 @@ fuzz: setup-test
 # --- Clean-up ----------------------------------------------------------------------------------
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # --- Installing and packaging ------------------------------------------------------------------
 #   make install   the game, its menu entry, icons, metainfo and manual page under PREFIX

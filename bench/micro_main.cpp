@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/clock_rate.h"
+
 namespace {
 
 struct Target {
@@ -27,7 +29,7 @@ constexpr Target kTargets[] = {
     {"BM_SharpScaleDisk", "scale a lifted disk's tiles sharply (1366x768 full screen)", 0.5e-3,
      "< 0.5 ms"},
     {"BM_CheckTrapMsgNothingDue", "$PbCheckTrapMsg, nothing due", 3e-9, "< 3 ns"},
-    {"BM_DelayStep", "one DelayStep, unpaced (test backend)", 0.2,
+    {"BM_DelayStep", "one DelayStep, unpaced (test backend)", screen::kPauseSeconds,
      "< 200 ms, the pace it is slowed to"},
     {"BM_SolveAndReplay", "100-move solution of 5 disks + its replay (test backend)", 0,
      "(no target)"},

@@ -78,3 +78,13 @@ for _ in $(seq 100); do
 done
 "$out/xbench" --game "$game" --game-arg --fullscreen --reference "$out/sdl_reference" \
   --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
+
+# The page beside the window, where make web built it.
+web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}
+echo
+if [ -f "$web/index.html" ]; then
+  echo "== The page in headless Chromium"
+  node "$(dirname "$0")/web_bench.mjs" "$web" "$(dirname "$game")" --markdown "$out/web.md"
+else
+  echo "== The page: $web/index.html is not built (make web); skipped"
+fi

@@ -16,7 +16,9 @@
 //                              (the refused key and a 0 typed at once, timed to the put-back,
 //                              since a refusal itself changes no pixel)
 //   replay of 20 steps         each of the 60 pauses between the presented stages against
-//                              0.2 s, and the CPU from the key to the end of the replay
+//                              0.2 s, and the CPU from the key to the end of the replay; then
+//                              the game's pauses again while a key arrives every 10 ms, and
+//                              while a flood of 10,000 keys arrives, median and worst
 //   peak RSS                   VmHWM at the end of the run
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +47,7 @@
 #include <thread>
 #include <vector>
 
+#include "screen/clock_rate.h"
 #include "screen/placement.h"
 
 namespace {
@@ -191,13 +195,18 @@ class X {
     XSync(display_, False);
   }
 
-  // Presses and releases the key that types ch.
-  void Type(char ch) {
+  // Presses and releases the key that types ch; with `taken`, returns when the X server has
+  // taken both, as a typist program does, else as soon as they are sent.
+  void Type(char ch, bool taken = false) {
     const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(ch));
     if (code == 0) throw std::runtime_error(std::string("no key types ") + ch);
     XTestFakeKeyEvent(display_, code, True, 0);
     XTestFakeKeyEvent(display_, code, False, 0);
-    XFlush(display_);
+    if (taken) {
+      XSync(display_, False);
+    } else {
+      XFlush(display_);
+    }
   }
 
  private:
@@ -446,6 +455,8 @@ struct Figures {
   std::vector<double> idle_cpu_pct, idle_cpu_exact_pct, wakeups_per_s;
   std::vector<double> lift_med, lift_max, move_med, move_max, refused_med, refused_max;
   std::vector<double> pause_med, pause_worst_dev_pct, pause_within, replay_cpu_pct;
+  std::vector<double> keyed_pause_med, keyed_pause_worst_dev_pct;  // a key every 10 ms
+  std::vector<double> flood_pause_med, flood_pause_worst_dev_pct;  // 10,000 keys at once
   std::vector<double> rss_mb;
 };
 
@@ -466,6 +477,67 @@ void MeasureStart(X& x, const Program& program, int runs, Figures& f) {
     const double s = run.FirstFrame();
     if (i > 0) f.start_ms.push_back(1000 * s);  // the first run only warms the caches
   }
+}
+
+// What arrives during a replay: nothing, a letter every 10 ms, or 10,000 letters as fast as the
+// X server takes them, each taken before the next is sent (as a typing program does; about four
+// times as fast as xdotool types, or more). Letters, because a replay takes them and does nothing
+// with them.
+enum class Typing { kNone, kEvery10Ms, kFlood };
+
+struct Pauses {
+  double median = NAN, worst_dev_pct = NAN;
+  int within = 0;  // pauses within 5 % of 0.2 s
+};
+
+Pauses MeasureReplay(X& x, Run& run, const Script& script, Typing typing) {
+  std::atomic<bool> stop{false};
+  std::thread typist;
+  x.Type(script.replay_key);
+  std::vector<Clock::time_point> shown;
+  shown.push_back(run.WaitFor({script.replay_stages.front()}, 5.0, 250));
+  if (typing != Typing::kNone) {
+    // A connection of its own: Xlib's is not for two threads.
+    typist = std::thread([typing, &stop] {
+      X keys;
+      const auto t0 = Clock::now();
+      for (int i = 0; !stop && (typing == Typing::kEvery10Ms || i < 10000); ++i) {
+        keys.Type('x', true);
+        if (typing == Typing::kEvery10Ms) SleepUs(10000);
+      }
+      if (typing == Typing::kFlood)
+        std::fprintf(stderr, "  the flood's 10,000 keys typed in %.0f ms\n",
+                     1000 * Seconds(t0, Clock::now()));
+    });
+  }
+  try {
+    for (std::size_t i = 1; i < script.replay_stages.size(); ++i)
+      shown.push_back(run.WaitFor({script.replay_stages[i]}, 5.0, 250));
+  } catch (...) {
+    stop = true;
+    if (typist.joinable()) typist.join();
+    throw;
+  }
+  stop = true;
+  if (typist.joinable()) typist.join();
+  const char* what = typing == Typing::kNone        ? ""
+                     : typing == Typing::kEvery10Ms ? " (a key every 10 ms)"
+                                                    : " (a flood)";
+  std::vector<double> pauses;
+  Pauses p;
+  p.worst_dev_pct = 0;
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const double pause = Seconds(shown[i - 1], shown[i]);
+    pauses.push_back(1000 * pause);
+    const double dev = std::fabs(pause - screen::kPauseSeconds) / screen::kPauseSeconds * 100;
+    p.worst_dev_pct = std::max(p.worst_dev_pct, dev);
+    p.within += dev <= 5 ? 1 : 0;
+    if (dev > 5)
+      std::fprintf(stderr, "  pause %zu of %zu%s: %.1f ms\n", i, shown.size() - 1, what,
+                   1000 * pause);
+  }
+  p.median = Median(pauses);
+  return p;
 }
 
 void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& random) {
@@ -510,28 +582,26 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const ProcSample before = Sample(run.pid());
   const auto started = Clock::now();
-  x.Type(script.replay_key);
-  std::vector<Clock::time_point> shown;
-  for (const Probe& stage : script.replay_stages)
-    shown.push_back(run.WaitFor({stage}, 5.0, 250));
+  const Pauses quiet = MeasureReplay(x, run, script, Typing::kNone);
   const ProcSample after = Sample(run.pid());
   f.replay_cpu_pct.push_back(100 * (after.cpu_ticks_s - before.cpu_ticks_s) /
                              Seconds(started, Clock::now()));
-  std::vector<double> pauses;
-  double worst = 0;
-  int within = 0;
-  for (std::size_t i = 1; i < shown.size(); ++i) {
-    const double p = Seconds(shown[i - 1], shown[i]);
-    pauses.push_back(1000 * p);
-    const double dev = std::fabs(p - 0.2) / 0.2 * 100;
-    worst = std::max(worst, dev);
-    within += dev <= 5 ? 1 : 0;
-    if (dev > 5)
-      std::fprintf(stderr, "  pause %zu of %zu: %.1f ms\n", i, shown.size() - 1, 1000 * p);
+  f.pause_med.push_back(quiet.median);
+  f.pause_worst_dev_pct.push_back(quiet.worst_dev_pct);
+  f.pause_within.push_back(quiet.within);
+
+  // The same replay while keys arrive: the game takes one a step and keeps the rest in its key
+  // buffer, which the prompt after the replay then empties. The reference has no key buffer
+  // (every key is a picture), so only the game is measured so.
+  if (program.name == "game") {
+    for (const Typing typing : {Typing::kEvery10Ms, Typing::kFlood}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const Pauses keyed = MeasureReplay(x, run, script, typing);
+      (typing == Typing::kFlood ? f.flood_pause_med : f.keyed_pause_med).push_back(keyed.median);
+      (typing == Typing::kFlood ? f.flood_pause_worst_dev_pct : f.keyed_pause_worst_dev_pct)
+          .push_back(keyed.worst_dev_pct);
+    }
   }
-  f.pause_med.push_back(Median(pauses));
-  f.pause_worst_dev_pct.push_back(worst);
-  f.pause_within.push_back(within);
 
   f.rss_mb.push_back(PeakRssMb(run.pid()));
 }
@@ -575,6 +645,9 @@ std::string Table(const std::vector<Row>& rows, int runs, int start_runs) {
   return out.str();
 }
 
+// The replay's counting pause, in milliseconds.
+constexpr double kPauseMs = 1000 * screen::kPauseSeconds;
+
 std::vector<Row> Rows(const Figures& g, const Figures& r) {
   std::vector<Row> rows;
   const auto add = [&](std::string figure, double game, double ref, std::string unit,
@@ -608,13 +681,22 @@ std::vector<Row> Rows(const Figures& g, const Figures& r) {
   keys("refused placement", g.refused_med, r.refused_med, g.refused_max, r.refused_max);
   const double pause = Median(g.pause_med);
   add("replay pause, median", pause, Median(r.pause_med), "ms", "200 ms +- 5 %",
-      std::fabs(pause - 200) <= 10, false, 1);
+      std::fabs(pause - kPauseMs) <= kPauseMs / 20, false, 1);
   const double dev = Median(g.pause_worst_dev_pct);
   add("replay pause, worst deviation", dev, Median(r.pause_worst_dev_pct), "%", "<= 5 %", dev <= 5,
       false, 1);
   const double within = Median(g.pause_within);
   add("replay pauses within 5 % (of 60)", within, Median(r.pause_within), "", "60", within >= 60,
       false, 0);
+  const auto keyed = [&](const std::string& what, const std::vector<double>& med,
+                         const std::vector<double>& worst) {
+    const double m = Median(med), w = Median(worst);
+    add("replay pause " + what + ", median", m, NAN, "ms", "200 ms +- 5 %",
+        std::fabs(m - kPauseMs) <= kPauseMs / 20, false, 1);
+    add("replay pause " + what + ", worst deviation", w, NAN, "%", "<= 5 %", w <= 5, false, 1);
+  };
+  keyed("under a key every 10 ms", g.keyed_pause_med, g.keyed_pause_worst_dev_pct);
+  keyed("under a flood of 10,000 keys", g.flood_pause_med, g.flood_pause_worst_dev_pct);
   const double replay_cpu = Median(g.replay_cpu_pct);
   add("CPU during the replay", replay_cpu, Median(r.replay_cpu_pct), "%", "< 5 % of a core",
       replay_cpu < 5, true, 2);

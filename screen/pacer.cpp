@@ -43,8 +43,8 @@ double Pacer::Service(std::uint64_t statements) {
   return now_();
 }
 
-double Pacer::CatchUpUntilKey(std::uint64_t statements) {
-  CatchUp(statements, true);
+double Pacer::CatchUpBeforeRead(std::uint64_t statements) {
+  if (Ahead(statements) > kReadSlack) CatchUp(statements, false);
   return now_();
 }
 

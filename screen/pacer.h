@@ -51,9 +51,14 @@ class Pacer {
   // more than kMaxDebt is forgiven its debt. Gives the time it ends.
   double Service(std::uint64_t statements);
 
-  // Before a read of a key: waits until real time catches up with the program, or until a key
-  // is there. Gives the time it ends.
-  double CatchUpUntilKey(std::uint64_t statements);
+  // A program ahead by less than this is not kept waiting before a read of a key: it is less
+  // than a wait can measure, and a flood of keys at a prompt would otherwise wait once a key.
+  static constexpr double kReadSlack = 0.001;
+
+  // Before a read of a key: a program ahead of real time waits until it catches up, keys or no
+  // keys, so that what it drew last shows when its clock comes to it (the end of a replay keeps
+  // its last pause). Gives the time it ends.
+  double CatchUpBeforeRead(std::uint64_t statements);
 
   double now() const { return now_(); }
 

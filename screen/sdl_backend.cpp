@@ -65,20 +65,20 @@ void SdlBackend::Service() {
 
 std::string SdlBackend::ReadKey() {
   Drain();
+  // What the program drew last is shown when its clock comes to it, as in a service, whether a
+  // key waits or not: the end of a replay keeps its last pause.
+  const double now = pacer_.CatchUpBeforeRead(g_statements);
   std::string key;
   if (!keys_.Pop(key)) {
-    // What the program drew last is shown when its clock comes to it, as in a service: the
-    // end of a replay keeps its last pause.
-    pacer_.CatchUpUntilKey(g_statements);
-    if (video_.NeedsPresent()) Present(pacer_.now());
+    if (video_.NeedsPresent()) Present(now);
     while (!keys_.Pop(key)) {
       // Asleep until an event comes.
       WaitFor(-1);
       if (video_.NeedsPresent()) Present(pacer_.now());
     }
-  } else if (video_.NeedsPresent()) {
-    const double now = pacer_.now();
-    if (now - last_present_ >= video_.refresh()) Present(now);
+  } else if (video_.NeedsPresent() && now - last_present_ >= video_.refresh()) {
+    // Keys in a row: shown at most once a refresh, the rest with a later key or the wait.
+    Present(now);
   }
   // A wait for the player is no debt of the program.
   Rebase();

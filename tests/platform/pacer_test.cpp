@@ -199,19 +199,29 @@ TEST_F(PacerTest, ALongDebtIsForgivenSoALaterPauseKeepsItsLength) {
   EXPECT_NEAR(CountingPause(), kPauseSeconds, 0.001);
 }
 
-TEST_F(PacerTest, AReadOfAKeyStopsCatchingUpWhenOneComes) {
-  // The program drew, then ran a pause's worth of statements before reading a key.
-  statements += kPauseStatements;
-  next_key = time + 0.05;
-  EXPECT_DOUBLE_EQ(pacer.CatchUpUntilKey(statements), next_key);
-  // With no key it waits the program's whole lead.
+TEST_F(PacerTest, AReadOfAKeyWaitsForRealTimeKeysOrNoKeys) {
+  struct Case {
+    std::string what;
+    double every;
+  };
+  const Case cases[] = {{"no keys", kNever}, {"a key every 10 ms", 0.010}, {"a flood", 0.0001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeysEvery(c.every);
+    // The program drew, then ran a pause's worth of statements before reading a key.
+    pacer.Rebase(statements);
+    statements += kPauseStatements;
+    const double start = time;
+    pacer.CatchUpBeforeRead(statements);
+    EXPECT_NEAR(time - start, kPauseSeconds, 0.002);
+  }
+  // A lead too small to measure is no wait: a flood at a prompt reads on at once.
+  KeysEvery(0.0001);
   pacer.Rebase(statements);
-  waiting = 0;
-  next_key = kNever;
-  statements += kPauseStatements;
+  statements += 1000;
   const double start = time;
-  pacer.CatchUpUntilKey(statements);
-  EXPECT_NEAR(time - start, kPauseSeconds, 0.002);
+  pacer.CatchUpBeforeRead(statements);
+  EXPECT_EQ(time, start);
 }
 
 TEST_F(PacerTest, AClosedWindowEndsAnyWait) {

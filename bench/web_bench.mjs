@@ -1,0 +1,190 @@
+// The page's figures in headless Chromium, beside the window's: load to first picture, key to
+// changed canvas, the replay's pauses (quiet and with a key every 10 ms), CPU while the game
+// waits for a key, and the transferred size of the page's files.
+//
+//   node bench/web_bench.mjs WEB_DIR BUILD_DIR [--markdown FILE]
+//
+// Prints a table of figures beside their targets.
+import fs from 'node:fs';
+import path from 'node:path';
+import process from 'node:process';
+import zlib from 'node:zlib';
+
+import * as h from '../tests/web/harness.mjs';
+
+const markdownAt = process.argv.indexOf('--markdown');
+const markdown = markdownAt > 0 ? process.argv[markdownAt + 1] : null;
+
+// Times every picture put into the canvas, every key and every frame after a picture.
+function instrument() {
+  window.pictureTimes = [];
+  window.keyTimes = [];
+  window.frameAfterPicture = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const at = performance.now();
+    window.pictureTimes.push(at);
+    requestAnimationFrame(() => window.frameAfterPicture.push([at, performance.now()]));
+    return put.apply(this, args);
+  };
+  addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor((sorted.length - 1) / 2)] : NaN;
+};
+
+// Processor seconds of the browser and all its processes, from /proc.
+function browserCpuSeconds(pid) {
+  const ticks = 100;  // USER_HZ on Linux
+  const all = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name));
+  const parent = new Map();
+  const used = new Map();
+  for (const name of all) {
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(fields[1]));
+      used.set(Number(name), (Number(fields[11]) + Number(fields[12])) / ticks);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = (p) => {
+    for (let at = p; at > 1; at = parent.get(at) ?? 0) if (at === pid) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [p, seconds] of used) if (inTree(p)) total += seconds;
+  return total;
+}
+
+const rows = [];
+function row(figure, measured, target, ok) {
+  rows.push({figure, measured, target, verdict: ok === null ? '-' : ok ? 'ok' : 'MISSED'});
+}
+
+h.run(async () => {
+  const {url} = await h.serve();
+  const browser = await h.launch();
+
+  // Load to first picture: a fresh page each time, median of 5, after one to warm the cache.
+  const loads = [];
+  for (let i = 0; i < 6; i++) {
+    const page = await h.open(browser, url, {before: instrument});
+    const first = await page.evaluate(() => Module.page.state.firstPicture);
+    if (i > 0) loads.push(first);
+    await page.close();
+  }
+  row('load to first picture, median of 5', `${median(loads).toFixed(0)} ms`, '< 1000 ms', median(loads) < 1000);
+
+  const page = await h.open(browser, url, {before: instrument});
+  await h.type(page, '2');
+  await h.settled(page);
+
+  // Key to changed canvas: the key's event to the picture, and to the frame that shows it.
+  async function keyToPicture(keys) {
+    const results = [];
+    for (const key of keys) {
+      const before = await page.evaluate(() => [window.pictureTimes.length, window.keyTimes.length]);
+      await page.keyboard.press(key);
+      await h.settled(page);
+      await page.waitForFunction((n) => window.frameAfterPicture.length > n, {timeout: 5000}, before[0]);
+      const [key_at, picture, frame] = await page.evaluate((n, k) => [
+        window.keyTimes[k], window.pictureTimes[n], window.frameAfterPicture.find(([at]) => at === window.pictureTimes.at(-1))[1],
+      ], before[0], before[1]);
+      results.push({picture: picture - key_at, frame: frame - key_at});
+    }
+    return results;
+  }
+  const lifts = [];
+  const moves = [];
+  for (let i = 0; i < 5; i++) {
+    const [lift, move] = await keyToPicture(['1', '3']);
+    const [lift2, move2] = await keyToPicture(['3', '1']);
+    lifts.push(lift, lift2);
+    moves.push(move, move2);
+  }
+  for (const [name, list] of [['lift', lifts], ['move', moves]]) {
+    const p = median(list.map((r) => r.picture));
+    const f = median(list.map((r) => r.frame));
+    row(`key to canvas, ${name}, median of ${list.length}`, `${p.toFixed(2)} ms`, '< 16.7 ms', p < 16.7);
+    row(`key to the frame showing it, ${name}, median`, `${f.toFixed(1)} ms`, '< 33.4 ms (two frames)', f < 33.4);
+  }
+
+  // The replay's pauses: 10 moves, 30 pauses; each pause ends with a drawing.
+  await h.type(page, '7');
+  await h.settled(page);
+  for (let i = 0; i < 5; i++) {
+    await h.type(page, '1331');
+  }
+  await h.settled(page);
+  async function replayPauses(during) {
+    const n = await page.evaluate(() => window.pictureTimes.length);
+    const reads = await page.evaluate(() => Module.page.state.reads);
+    await h.type(page, '5');
+    if (during) await during(reads);
+    await page.waitForFunction((r) => Module.page.state.reads > r && Module.page.state.waiting === 'key',
+                               {timeout: 60000, polling: 20}, reads);
+    const times = await page.evaluate((k) => window.pictureTimes.slice(k), n);
+    // The pictures of one step: the count (with the lift), the removal, the placing; the pause
+    // after each stage is the time to the next stage's picture.
+    const gaps = [];
+    for (let i = 1; i < times.length; i++) gaps.push(times[i] - times[i - 1]);
+    return gaps.filter((g) => g > 100);  // the step's count and lift come together
+  }
+  const report = (label, gaps) => {
+    const worst = Math.max(...gaps.map((g) => Math.abs(g - 200) / 200));
+    const within = gaps.filter((g) => Math.abs(g - 200) <= 10).length;
+    row(`replay pause${label}, median`, `${median(gaps).toFixed(1)} ms`, '200 ms +- 5 %', Math.abs(median(gaps) - 200) <= 10);
+    row(`replay pause${label}, worst deviation`, `${(worst * 100).toFixed(1)} %`, '<= 5 %', worst <= 0.05);
+    row(`replay pauses${label} within 5 % (of ${gaps.length})`, `${within}`, `${gaps.length}`, within === gaps.length);
+  };
+  report('', await replayPauses());
+  await h.settled(page);
+  report(', a key every 10 ms', await replayPauses(async (reads) => {
+    for (let i = 0; i < 1000; i++) {
+      if (await page.evaluate((r) => Module.page.state.reads > r, reads)) break;
+      await page.keyboard.press('x');
+      await h.sleep(10);
+    }
+  }));
+  await h.settled(page);
+
+  // CPU while waiting for a key, once the beeps have played: the page's main thread, and every
+  // process of the browser.
+  await page.waitForFunction(() => Module.page.state.audio !== 'running', {timeout: 10000});
+  await h.sleep(1000);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const pid = browser.process().pid;
+  const t0 = await task();
+  const c0 = browserCpuSeconds(pid);
+  const wall = 10;
+  await h.sleep(wall * 1000);
+  const mainThread = ((await task()) - t0) / wall * 100;
+  const allProcesses = (browserCpuSeconds(pid) - c0) / wall * 100;
+  row('CPU while waiting, page main thread', `${mainThread.toFixed(2)} %`, '< 0.5 % of a core', mainThread < 0.5);
+  row('CPU while waiting, all browser processes', `${allProcesses.toFixed(2)} %`, '(headless Chromium itself)', null);
+
+  // What a first visit transfers, gzip-compressed as a server would send it.
+  let total = 0;
+  const sizes = [];
+  for (const file of ['index.html', 'page.css', 'page.js', 'karometteran.js', 'karometteran.wasm',
+                      'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-384.png']) {
+    const data = fs.readFileSync(path.join(h.WEB_DIR, file));
+    const gz = zlib.gzipSync(data, {level: 9}).length;
+    total += gz;
+    sizes.push(`${file} ${(gz / 1024).toFixed(1)} KiB`);
+  }
+  row('transferred size, gzip, all files', `${(total / 1024).toFixed(0)} KiB`, '< 1024 KiB', total < 1024 * 1024);
+
+  const table = ['| figure | page | target | verdict |', '|---|---:|---|---|',
+                 ...rows.map((r) => `| ${r.figure} | ${r.measured} | ${r.target} | ${r.verdict} |`)].join('\n');
+  console.log(table);
+  console.log(`\nFiles (gzip): ${sizes.join(', ')}`);
+  if (markdown) fs.writeFileSync(markdown, `${table}\n\nFiles (gzip): ${sizes.join(', ')}\n`);
+  h.check(true, 'the benchmark ran');
+});

@@ -1,0 +1,273 @@
+// The browser backend: the composed picture into the page's canvas, keys from the page's
+// events, the beep through Web Audio, and the program's clock paced against the page's clock.
+//
+// The program runs on the page's one thread. Where it waits (for a key, or for real time to
+// catch up with its clock) it gives the thread back to the browser until a promise settles:
+// a key, or a timer. In between the browser shows the canvas and delivers events; it runs
+// nothing of the program while it waits.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/backend.h"
+#include "screen/beep.h"
+#include "screen/clock_rate.h"
+#include "screen/keys.h"
+#include "screen/model.h"
+#include "screen/pacer.h"
+#include "screen/placement.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+
+// What the page (page.js) gives the program. Times are the page's milliseconds.
+// clang-format off
+EM_JS(double, PageNow, (), { return performance.now(); });
+EM_JS(void, PageShow, (const std::uint8_t* rgba), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+});
+EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
+  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
+});
+EM_JS(void, PageBeep, (), { Module.page.beep(); });
+EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
+// Settles when a key comes.
+EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
+// Settles after the time, or at a key where keyEnds.
+EM_ASYNC_JS(void, PageWaitFor, (double ms, int keyEnds), {
+  await Module.page.waitFor(ms, keyEnds !== 0);
+});
+// clang-format on
+
+namespace screen {
+namespace {
+
+// Empty polls this close together (in statements), this many in a row, are a program waiting
+// for a key by polling: only there does a key cut a wait short.
+constexpr std::uint64_t kTightPoll = 1000;
+constexpr int kPollingRun = 8;
+// A lead shorter than this is not waited for now: handing the thread to the page and getting
+// it back costs about a millisecond, and the next service waits it out with the rest.
+constexpr double kMinWait = 0.002;
+// At most one picture a display refresh while the program runs late, flat out.
+constexpr double kRefresh = 1.0 / 60;
+
+double Seconds() {
+  return PageNow() / 1000.0;
+}
+
+class Page final : public Backend {
+ public:
+  Page()
+      : pacer_(Seconds,
+               [this](double seconds) { PageWaitFor(seconds * 1000.0, wait_key_ends_ ? 1 : 0); }) {
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+      const std::uint32_t rgb = kPalette[i];
+      // Canvas bytes are R, G, B, A: little-endian 0xAABBGGRR.
+      rgba_palette_[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
+    }
+    std::vector<float> beep;
+    for (const std::int16_t sample : BeepSamples())
+      beep.push_back(static_cast<float>(sample) / 32768.0f);
+    PageSetBeep(beep.data(), static_cast<int>(beep.size()), kBeepSampleRate, kSoundLingerSeconds,
+                kMaxQueuedSoundSeconds);
+  }
+
+  // A key pressed on the page, named as the key table names it. Gives what it does to the
+  // page itself (full screen), and counts a key the full buffer dropped.
+  WindowAction Press(KeyName name, bool repeat) {
+    KeyPress press = translator_.Press(name, repeat);
+    translator_.Other();  // a page never echoes a keypad digit as text
+    if (!press.key.empty()) Push(std::move(press.key));
+    return press.action;
+  }
+
+  // A character typed on the page: by a key, an input method or an on-screen key.
+  void Text(char32_t ch) {
+    std::string text;
+    AppendUtf8(text, ch);
+    for (std::string& key : translator_.Text(text))
+      Push(std::move(key));
+  }
+
+  std::size_t dropped() const { return keys_.dropped(); }
+
+  // The program's clock starts afresh from now: nothing it did before is owed.
+  void Rebase() { pacer_.Rebase(g_statements); }
+
+  void Service() override {
+    double now = Seconds();
+    const double ahead = pacer_.Ahead(g_statements);
+    bool waited = false;
+    if (ahead < -Pacer::kMaxDebt || ahead > kMinWait) {
+      now = Pace(&Pacer::Service);
+      waited = ahead > 0;
+    }
+    g_service_due = g_statements + kServiceStatements;
+    // Shown when the program's clock has come to the drawing; the page puts it on the screen
+    // at its next frame, while the program waits. Only a program running late, flat out, shows
+    // at most one picture a refresh.
+    if (NeedsShow()) {
+      const double since = now - last_show_;
+      if (waited || ahead > -kMinWait || since >= kRefresh) {
+        Show(now);
+      } else {  // at most one a refresh: this one when the refresh has passed
+        const auto wait = static_cast<std::uint64_t>((kRefresh - since) / kStatementSeconds);
+        g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
+      }
+    }
+  }
+
+  std::string ReadKey() override {
+    // What the program drew last is shown when its clock comes to it, whether or not a key
+    // waits: the end of a replay keeps its last pause.
+    tight_polls_ = 0;
+    if (pacer_.Ahead(g_statements) > kMinWait) Pace(&Pacer::CatchUp);
+    std::string key;
+    if (!keys_.Pop(key)) {
+      if (NeedsShow()) Show(Seconds());
+      while (!keys_.Pop(key))
+        PageWaitForKey();
+    } else if (NeedsShow() && Seconds() - last_show_ >= kRefresh) {
+      Show(Seconds());  // keys typed ahead: at most one picture a refresh
+    }
+    // A wait for the player is no debt of the program.
+    Rebase();
+    return key;
+  }
+
+  std::string PollKey() override {
+    std::string key;
+    if (!keys_.Pop(key)) {
+      tight_polls_ = g_statements - last_empty_poll_ < kTightPoll ? tight_polls_ + 1 : 0;
+      last_empty_poll_ = g_statements;
+      g_statements += kEmptyPollStatements;
+    } else {
+      tight_polls_ = 0;
+    }
+    return key;
+  }
+
+  void Beep() override { PageBeep(); }
+
+  // Shows the picture now, whatever was shown before.
+  void Show(double now) {
+    const Model& model = TheModel();
+    model.Compose(colours_.data());
+    for (std::size_t i = 0; i < colours_.size(); ++i)
+      rgba_[i] = rgba_palette_[colours_[i] & 15];
+    PageShow(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+    shown_ = model.generation();
+    last_show_ = now;
+  }
+
+ private:
+  // Whether the program is waiting for a key by polling for it.
+  bool Polling() const {
+    return tight_polls_ >= kPollingRun && g_statements - last_empty_poll_ < kTightPoll;
+  }
+
+  void Push(std::string key) {
+    keys_.Push(std::move(key));
+    ++keys_pushed_;
+  }
+
+  // The pacer's service or catch-up. Where the program polls, a key ends the wait, and the
+  // program's lead is dropped: it was only polling. Gives the time it ends.
+  double Pace(double (Pacer::*pace)(std::uint64_t, const std::function<bool()>&)) {
+    wait_key_ends_ = Polling();
+    const std::uint64_t pushed = keys_pushed_;
+    const auto cut = [&] { return wait_key_ends_ && keys_pushed_ != pushed; };
+    const double now = (pacer_.*pace)(g_statements, cut);
+    if (cut()) Rebase();
+    wait_key_ends_ = false;
+    return now;
+  }
+
+  bool NeedsShow() const { return TheModel().generation() != shown_; }
+
+  Pacer pacer_;
+  bool wait_key_ends_ = false;  // a key ends the pacer's wait
+  KeyTranslator translator_;
+  KeyBuffer keys_;
+  std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
+  std::uint64_t last_empty_poll_ = 0;
+  int tight_polls_ = 0;
+
+  std::array<std::uint32_t, 16> rgba_palette_{};
+  std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);
+  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  std::uint64_t shown_ = ~std::uint64_t{0};
+  double last_show_ = -1.0;
+};
+
+Page* g_page = nullptr;
+
+}  // namespace
+
+int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
+                const StartSettings& /*settings: the page starts as the page is*/) {
+  Page page;
+  g_page = &page;
+  TheModel() = Model();
+  TheModel().SetColour(7);
+  InstallBackend(&page);
+  page.Show(Seconds());
+  page.Rebase();
+  int status = 0;
+  try {
+    program();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    status = 1;
+  }
+  InstallBackend(nullptr);
+  g_page = nullptr;
+  PageEnded(status);
+  return status;
+}
+
+}  // namespace screen
+
+// What the page's events give the program. Each gives -1 when no game runs.
+
+// A key pressed, by its name in the key table (KeyName's order). Gives 1 when the page is to
+// turn full screen on or off, else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
+  using screen::KeyName;
+  if (screen::g_page == nullptr) return -1;
+  if (name < 0 || name > static_cast<int>(KeyName::kF11)) return 0;
+  const auto action = screen::g_page->Press(static_cast<KeyName>(name), repeat != 0);
+  return action == screen::WindowAction::kToggleFullScreen ? 1 : 0;
+}
+
+// A character typed. Gives the count of keys dropped so far because the buffer was full.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
+  if (screen::g_page == nullptr) return -1;
+  if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF))
+    screen::g_page->Text(static_cast<char32_t>(ch));
+  return static_cast<int>(screen::g_page->dropped());
+}
+
+// Where the picture goes on a page of this many device pixels: left, top, width, height and
+// the whole scale (0 below 1), as the window places it with whole multiples only (the page
+// draws no sharp reduction of its own).
+extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height) {
+  static int out[5];
+  const screen::Placement place = screen::PlacePicture(width, height, screen::Fit::kWhole);
+  out[0] = place.rect.x;
+  out[1] = place.rect.y;
+  out[2] = place.rect.w;
+  out[3] = place.rect.h;
+  out[4] = place.scale;
+  return out;
+}

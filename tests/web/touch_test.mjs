@@ -1,0 +1,47 @@
+// The on-screen keys: shown where there is touch, below the picture and clear of it, labelled as
+// the game's legend labels its commands; tapped, they play a game exactly as the keyboard's keys
+// do. On a computer the row is not shown.
+import * as h from './harness.mjs';
+
+h.run(async () => {
+  const {url} = await h.serve();
+  const browser = await h.launch();
+
+  const computer = await h.open(browser, url);
+  h.check(await computer.evaluate(() => getComputedStyle(document.getElementById('keys')).display === 'none'),
+          'a computer shows no on-screen keys');
+  await computer.close();
+
+  const page = await h.open(browser, url, {width: 800, height: 600, ratio: 2, touch: true});
+  const layout = await page.evaluate(() => {
+    const row = document.getElementById('keys').getBoundingClientRect();
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const labels = [...document.querySelectorAll('#keys button')].map((b) => b.textContent);
+    return {rowTop: row.top, rowHeight: row.height, canvasBottom: canvas.bottom, labels};
+  });
+  h.check(layout.rowHeight > 0 && layout.canvasBottom <= layout.rowTop + 0.01,
+          `the keys are shown below the picture (picture to ${layout.canvasBottom}, keys from ${layout.rowTop})`);
+  // The legend the game draws holds each command's label.
+  const legend = h.renderText('2');
+  for (const label of layout.labels.filter((l) => /^[５-９]：/.test(l))) {
+    h.check(legend.includes(label), `the key "${label}" is labelled as in the game's legend`);
+  }
+
+  const tap = (key) => page.tap(`#keys button[data-key="${key === '\r' ? '13' : key}"]`);
+  let keys = '';
+  async function play(label, more) {
+    for (const key of more) await tap(key);
+    keys += more;
+    await h.settled(page);
+    const diff = h.difference(await h.canvasRgb(page), h.render(keys).rgb);
+    h.check(diff.count === 0, `${label}: tapped keys give render's picture (${diff.count} pixels differ)`);
+  }
+  await play('deal', '2');
+  // Solved with taps alone, then a replay stopped by the Return key and a take-back.
+  await play('solved', '121323232131');
+  await play('replay stopped', '5\r');
+  await play('undone', '6');
+  await play('new number', '83');
+  const focused = await page.evaluate(() => document.activeElement?.id ?? '');
+  h.check(focused !== 'typing', 'tapping brings up no keyboard (the text field has no focus)');
+});

@@ -1,0 +1,16 @@
+# Writes the service worker: sw.js.in with its list of files and a cache name made from their
+# contents. Run as cmake -DDIR=... -DFILES=a,b -DIN=... -DOUT=... -P service_worker.cmake
+string(REPLACE "," ";" FILES "${FILES}")
+set(all "")
+set(list "")
+foreach(file ${FILES})
+  if(EXISTS ${DIR}/${file})
+    file(SHA256 ${DIR}/${file} hash)
+    string(APPEND all "${hash}")
+    string(APPEND list "  './${file}',\n")
+  endif()
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING "${version}" 0 16 VERSION)
+set(FILE_LIST "${list}")
+configure_file(${IN} ${OUT} @ONLY)

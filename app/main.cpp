@@ -1,6 +1,6 @@
 // The program: the puzzle in its window. The command line only sets how the window and the
 // sound start.
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
       app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.command) {
     case app::ParsedOptions::kHelp:
-      std::cout << app::Usage();
+      std::fputs(app::Usage().c_str(), stdout);
       return 0;
     case app::ParsedOptions::kVersion:
-      std::cout << app::VersionText();
+      std::fputs(app::VersionText().c_str(), stdout);
       return 0;
     case app::ParsedOptions::kBad:
-      std::cerr << "karometteran: " << parsed.error << "\n" << app::Usage();
+      std::fprintf(stderr, "karometteran: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
       return 2;
     case app::ParsedOptions::kRun:
       break;

@@ -1,6 +1,6 @@
 // The page's figures in headless Chromium, beside the window's: load to first picture, key to
-// changed canvas, the replay's pauses (quiet and with a key every 10 ms), CPU while the game
-// waits for a key, and the transferred size of the page's files.
+// changed canvas, the replay's pauses (quiet, with a key every 10 ms and under a flood), CPU
+// while the game waits for a key, and the transferred size of the page's files.
 //
 //   node bench/web_bench.mjs WEB_DIR BUILD_DIR [--markdown FILE]
 //
@@ -46,7 +46,10 @@ function browserCpuSeconds(pid) {
       const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parent.set(Number(name), Number(fields[1]));
-      used.set(Number(name), (Number(fields[11]) + Number(fields[12])) / ticks);
+      // Its own time and that of its children that ended, so that a helper process ending
+      // between two readings takes none of its time away.
+      const times = fields.slice(11, 15).map(Number);
+      used.set(Number(name), times.reduce((sum, t) => sum + t, 0) / ticks);
     } catch {
       // gone meanwhile
     }
@@ -166,6 +169,17 @@ h.run(async () => {
   await h.sleep(wall * 1000);
   const mainThread = ((await task()) - t0) / wall * 100;
   const allProcesses = (browserCpuSeconds(pid) - c0) / wall * 100;
+
+  // A flood: letters as fast as the browser takes them, the whole replay long; the buffer keeps
+  // 256 and drops the rest. Run after the CPU while waiting is measured, though listed before
+  // it: the browser takes some seconds to get over a flood.
+  report(', a flood of keys', await replayPauses(async (reads) => {
+    for (let i = 0; i < 100000; i++) {
+      if (i % 50 === 0 && await page.evaluate((r) => Module.page.state.reads > r, reads)) break;
+      await page.keyboard.press('x');
+    }
+  }));
+  await h.settled(page);
   row('CPU while waiting, page main thread', `${mainThread.toFixed(2)} %`, '< 0.5 % of a core', mainThread < 0.5);
   row('CPU while waiting, all browser processes', `${allProcesses.toFixed(2)} %`, '(headless Chromium itself)', null);
 

@@ -49,6 +49,7 @@
 
 #include "screen/clock_rate.h"
 #include "screen/placement.h"
+#include "tests/model/puzzle.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ constexpr long kBlack = 0x000000, kBlue = 0x0000AA, kPole = 0xAA00AA, kGrey = 0x
 
 // A pixel inside the fill of a disk of size `size` at `level` of `pole`, left of the pole.
 Probe Disk(int pole, int level, int size, long rgb) {
-  return {80 * (2 * pole - 1) + 8 - 10 * size + 4, 300 - 16 * level + 8, rgb};
+  return {puzzle::DiskLeft(pole, size) + 4, puzzle::LevelTop(level) + 8, rgb};
 }
 
 // The game, dealt five disks a set. The size-3 disk of the first set goes back and forth

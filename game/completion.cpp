@@ -1,7 +1,7 @@
 // The completion check: both sets complete, each alone on a pole, the first set off pole 1 and
 // the second set off pole 2.
 #include "game/game.h"
-#include "screen/screen.h"
+#include "game/statements.h"
 
 void CheckCompletion() {
   // Tally each pole: 1 for a first-set disk, 10 for a second-set disk. The level loop tests its
@@ -41,21 +41,11 @@ void CheckCompletion() {
 
   $PbCheckTrapMsg();
   if (F == 2) {
-    $PbCheckTrapMsg();
-    $PsBEEP();
-    $PbCheckTrapMsg();
-    $PsLINE(30, 70, 0, 500, 100, 5, 2);
-    $PbCheckTrapMsg();
-    $PsCOLOR(7);
-    $PbCheckTrapMsg();
-    $PsLOCATE(5, 5);
-    $PbCheckTrapMsg();
-    $PsPRINTs();
-    $PsPRINT5($PbFldConst("おめでとう！"), 2);
-    $PsPRINT4(IDS, 2);
-    $PsPRINT5($PbFldConst("回で完成です！ "), 2);
-    $PsPRINTend();
+    Beep();
+    Line(30, 70, 500, 100, 5, kFilledBox);
+    Colour(7);
+    Locate(5, 5);
+    Print(kSameLine, "おめでとう！", IDS, "回で完成です！ ");
   }
-  $PbCheckTrapMsg();
-  $PsCOLOR(0);
+  Colour(0);
 }

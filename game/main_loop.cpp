@@ -1,7 +1,7 @@
 // The main routine: sets up the state, asks for the disk count, deals, and runs the command loop
 // until command 9 ends the program.
 #include "game/game.h"
-#include "screen/screen.h"
+#include "game/statements.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ void CreateState() {
 void $BAS_MAIN() {
   $PbCheckTrapMsg();
   CreateState();
-  $PbCheckTrapMsg();
-  $PsWINDOW1(0, 0, 639, 399);
+  Window(0, 0, 639, 399);
 
 Board:
   $PbCheckTrapMsg();
@@ -35,26 +34,13 @@ Board:
 
 Ask:
   // The prompt is wiped and printed again, with its beep, for every refused key.
-  $PbCheckTrapMsg();
-  $PsLOCATE(40, 2);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PfSPACE24(40), 2);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(0, 3);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PfSPACE24(40), 2);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(40, 2);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("円盤の数を入力して！（２から５枚）?"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsBEEP();
+  Locate(40, 2);
+  Print(kSameLine, $PfSPACE24(40));
+  Locate(0, 3);
+  Print(kSameLine, $PfSPACE24(40));
+  Locate(40, 2);
+  Print(kNewLine, "円盤の数を入力して！（２から５枚）?");
+  Beep();
   // One key, no return key after it; the line end above left the position at column 0, row 3.
   $PbCheckTrapMsg();
   EN$ = $PfINPUT241(1);
@@ -100,10 +86,7 @@ Command:
   goto Command;
 
 Quit:
-  $PbCheckTrapMsg();
-  $PsCLS();
-  $PbCheckTrapMsg();
-  $PsCOLOR(7);
-  $PbCheckTrapMsg();
-  $PsEND();
+  Cls();
+  Colour(7);
+  End();
 }

@@ -1,97 +1,44 @@
 // One move: the source prompt, the lifted disk, the destination prompt, the size rule, the log
 // and the disk's way from one pole to the other. A command number returns at once in IMO.
 #include "game/game.h"
-#include "screen/screen.h"
+#include "game/statements.h"
 
 void EnterMove() {
   // Blank the destination prompt of the last move, each row just as wide as its text.
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 12);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("        "), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 13);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("          "), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 14);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("              "), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 15);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("              "), 0);
-  $PsPRINTend();
+  Locate(66, 12);
+  Print(kNewLine, "        ");
+  Locate(66, 13);
+  Print(kNewLine, "          ");
+  Locate(66, 14);
+  Print(kNewLine, "              ");
+  Locate(66, 15);
+  Print(kNewLine, "              ");
   // The destination field: five cells at the row's end run on into ten at the next row's start.
-  $PbCheckTrapMsg();
-  $PsLOCATE(75, 16);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("     "), 2);
-  $PsPRINT5($PbFldConst("          "), 2);
-  $PsPRINTend();
+  Locate(75, 16);
+  Print(kSameLine, "     ", "          ");
 
   // The number of the coming move.
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 3);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT4(IDS + 1, 2);
-  $PsPRINT5($PbFldConst("回目"), 0);
-  $PsPRINTend();
+  Locate(66, 3);
+  Print(kNewLine, IDS + 1, "回目");
 
   // The source prompt.
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 5);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("移動する"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 6);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("  円盤の棒番号"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 7);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("または"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 8);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("  操作番号を"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 9);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("    入力して！"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsBEEP();
+  Locate(66, 5);
+  Print(kNewLine, "移動する");
+  Locate(66, 6);
+  Print(kNewLine, "  円盤の棒番号");
+  Locate(66, 7);
+  Print(kNewLine, "または");
+  Locate(66, 8);
+  Print(kNewLine, "  操作番号を");
+  Locate(66, 9);
+  Print(kNewLine, "    入力して！");
+  Beep();
 
 SourceRead:
   // Every refused source key comes back here, silently.
-  $PbCheckTrapMsg();
-  $PsLOCATE(75, 10);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("     "), 2);
-  $PsPRINT5($PbFldConst("          "), 2);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(75, 10);
+  Locate(75, 10);
+  Print(kSameLine, "     ", "          ");
+  Locate(75, 10);
   $PbCheckTrapMsg();
   IMO$ = $PfINPUT241(1);
   $PbCheckTrapMsg();
@@ -109,7 +56,8 @@ SourceRead:
   // Log the source: the move counts from here until the disk is put back.
   $PbCheckTrapMsg();
   IDS = IDS + 1;
-  // Past its 500th row the log grows, so every move of a long game can be undone and replayed.
+  // DEPARTURE: past its 500th row the log grows, so every move of a long game can be undone and
+  // replayed.
   if (N(IDS) >= static_cast<int>(IDO.size())) IDO.resize(N(IDS) + 1, {0, 0, 0});
   $PbCheckTrapMsg();
   IDO[N(IDS)][0] = IMO;
@@ -135,44 +83,21 @@ SourceRead:
   DrawDisk();
 
   // The destination prompt, under the source prompt.
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 12);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("移動先の"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 13);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("  棒番号を"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 14);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("    入力して！"), 0);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsLOCATE(66, 15);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("     (取消：0)"), 0);
-  $PsPRINTend();
+  Locate(66, 12);
+  Print(kNewLine, "移動先の");
+  Locate(66, 13);
+  Print(kNewLine, "  棒番号を");
+  Locate(66, 14);
+  Print(kNewLine, "    入力して！");
+  Locate(66, 15);
+  Print(kNewLine, "     (取消：0)");
 
 DestinationRead:
   // Every refused destination comes back here, and every read beeps.
-  $PbCheckTrapMsg();
-  $PsLOCATE(75, 16);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("     "), 2);
-  $PsPRINT5($PbFldConst("          "), 2);
-  $PsPRINTend();
-  $PbCheckTrapMsg();
-  $PsBEEP();
-  $PbCheckTrapMsg();
-  $PsLOCATE(75, 16);
+  Locate(75, 16);
+  Print(kSameLine, "     ", "          ");
+  Beep();
+  Locate(75, 16);
   $PbCheckTrapMsg();
   ISK$ = $PfINPUT241(1);
   $PbCheckTrapMsg();
@@ -210,8 +135,7 @@ DestinationRead:
   }
   $PbCheckTrapMsg();
   if (O > O2) {
-    $PbCheckTrapMsg();
-    $PsBEEP();
+    Beep();
     goto DestinationRead;
   }
 

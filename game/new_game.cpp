@@ -1,18 +1,11 @@
 // Shows the disk count and deals both sets onto the empty board.
 #include "game/game.h"
-#include "screen/screen.h"
+#include "game/statements.h"
 
 void NewGame() {
   // The count line replaces the disk-count prompt; the trailing blanks wipe what is left of it.
-  $PbCheckTrapMsg();
-  $PsLOCATE(40, 2);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("円盤の数は、"), 2);
-  $PsPRINT4(EN, 2);
-  $PsPRINT5($PbFldConst("枚"), 2);
-  $PsPRINT5($PfSPACE24(20), 2);
-  $PsPRINTend();
+  Locate(40, 2);
+  Print(kSameLine, "円盤の数は、", EN, "枚", $PfSPACE24(20));
   $PbCheckTrapMsg();
   BES[1] = EN;
   $PbCheckTrapMsg();

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/statements.h"
 #include "screen/clock_rate.h"
-#include "screen/screen.h"
 
 void ReplayMoves() {
   $PbCheckTrapMsg();
@@ -13,26 +13,16 @@ void ReplayMoves() {
   $PbCheckTrapMsg();
   NewGame();
   // The message bar and its text.
-  $PbCheckTrapMsg();
-  $PsLINE(50, 365, 0, 430, 385, 15, 2);
-  $PbCheckTrapMsg();
-  $PsLOCATE(8, 22);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("リターンキーで中断　スペースキーで停止／再開"), 2);
-  $PsPRINTend();
+  Line(50, 365, 430, 385, 15, kFilledBox);
+  Locate(8, 22);
+  Print(kSameLine, "リターンキーで中断　スペースキーで停止／再開");
 
   // The steps run up to the log's length as it is now; IDS changes only when stopped.
   $PbCheckTrapMsg();
   const float limit = IDS;
   for (I = 1; I <= limit; I = I + 1) {
-    $PbCheckTrapMsg();
-    $PsLOCATE(66, 3);
-    $PbCheckTrapMsg();
-    $PsPRINTs();
-    $PsPRINT4(I, 2);
-    $PsPRINT5($PbFldConst("回目"), 0);
-    $PsPRINTend();
+    Locate(66, 3);
+    Print(kNewLine, I, "回目");
     // The top disk of the logged source pole; the log's disk code is not needed.
     $PbCheckTrapMsg();
     B = IDO[N(I)][0];
@@ -84,8 +74,7 @@ void ReplayMoves() {
     A$ = $PfINKEY24();
     $PbCheckTrapMsg();
     if ($PbCMP5(A$, $PfCHR24(13))) {
-      $PbCheckTrapMsg();
-      $PsBEEP();
+      Beep();
       $PbCheckTrapMsg();
       IDS = I;
       break;
@@ -100,21 +89,16 @@ void ReplayMoves() {
   $PbCheckTrapMsg();
   CheckCompletion();
   // The bar goes back into the board area; a box leaves text alone, so its text is blanked.
-  $PbCheckTrapMsg();
-  $PsLINE(50, 365, 0, 430, 385, 9, 2);
-  $PbCheckTrapMsg();
-  $PsLOCATE(8, 22);
-  $PbCheckTrapMsg();
-  $PsPRINTs();
-  $PsPRINT5($PbFldConst("                                            "), 0);
-  $PsPRINTend();
+  Line(50, 365, 430, 385, 9, kFilledBox);
+  Locate(8, 22);
+  Print(kNewLine, "                                            ");
 }
 
 // The pause between the stages of a replay step: 3,000,001 counting steps, T ending at
 // 3,000,001. Each pass lets the runtime handle window events; the runtime's clock paces it.
-// The count runs in an integer register and T takes its last value when the count ends: nothing
-// reads T while it counts, and counting in T itself, a real in memory, would wait at every pass
-// for the last addition and store, several times the processor time of the whole pause.
+// DEPARTURE: the count runs in an integer register and T takes its last value when the count
+// ends: nothing reads T while it counts, and counting in T itself, a real in memory, would wait at
+// every pass for the last addition and store, several times the processor time of the whole pause.
 void DelayStep() {
   $PbCheckTrapMsg();
   std::int32_t count = 0;
@@ -128,8 +112,7 @@ void DelayStep() {
 // The pause that a space starts: polls without a pause until the next space, dropping every
 // other key, the return key included.
 void WaitForSpace() {
-  $PbCheckTrapMsg();
-  $PsBEEP();
+  Beep();
   do {
     $PbCheckTrapMsg();
     A$ = $PfINKEY24();

@@ -1,6 +1,6 @@
 // Takes back the last logged move, from the log's columns and never from the screen.
 #include "game/game.h"
-#include "screen/screen.h"
+#include "game/statements.h"
 
 void UndoMove() {
   // Move entry passes no undo on while the log is empty; this is the second guard.

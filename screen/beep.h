@@ -17,8 +17,8 @@ inline constexpr std::int16_t kBeepAmplitude = 6000;
 // An open sound device wakes the process a hundred times a second; it is closed after this much
 // silence.
 inline constexpr double kSoundLingerSeconds = 1.0;
-// A flood of keys beeps at every prompt; beyond this much sound already waiting, a beep is left
-// out, so the queue (and the memory it takes) stays bounded.
+// DEPARTURE: a flood of keys beeps at every prompt; beyond this much sound already waiting, a
+// beep is left out, so the queue (and the memory it takes) stays bounded.
 inline constexpr double kMaxQueuedSoundSeconds = 3.0;
 
 // One beep's samples: the tone, then the silence.

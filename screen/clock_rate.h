@@ -6,9 +6,9 @@
 
 namespace screen {
 
-// The replay's counting pause is this many statements (its count runs from 0 to 3,000,000, one
-// statement a pass), and it is meant to last this long on any machine: the rate of the whole
-// program's clock follows from the two.
+// DEPARTURE: the program is paced. The replay's counting pause is this many statements (its
+// count runs from 0 to 3,000,000, one statement a pass), and it is meant to last this long on
+// any machine: the rate of the whole program's clock follows from the two.
 inline constexpr std::uint64_t kPauseStatements = 3000001;
 inline constexpr double kPauseSeconds = 0.2;
 inline constexpr double kStatementSeconds = kPauseSeconds / kPauseStatements;
@@ -19,7 +19,7 @@ inline constexpr double kStatementSeconds = kPauseSeconds / kPauseStatements;
 // show.
 inline constexpr std::uint64_t kServiceStatements = 300000;
 
-// An empty poll costs as much time as this many statements. A pause that only polls (the
+// DEPARTURE: an empty poll costs as much time as this many statements. A pause that only polls (the
 // replay's, waiting for the space key) makes a poll and a statement a pass, each far dearer in
 // processor time than a counting step; charged as statements only, it would keep a third of a
 // core busy. Charged 1 us, it sleeps like the busy pause, and a key still counts within 5 ms.

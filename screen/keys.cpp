@@ -7,6 +7,7 @@
 namespace screen {
 
 std::string KeyForCharacter(char32_t ch) {
+  // DEPARTURE: the full-width digits of a Japanese input method are the digits.
   if (ch >= U'０' && ch <= U'９') ch = U'0' + (ch - U'０');
   std::string key;
   AppendUtf8(key, ch);
@@ -24,9 +25,9 @@ std::deque<std::string> KeysForText(const std::string& utf8) {
 KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
   echo_ = '\0';
   switch (name) {
-    case KeyName::kF10:
+    case KeyName::kF10:  // DEPARTURE: F10 switches whole multiples only and types nothing
       return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleWholeScale};
-    case KeyName::kF11:
+    case KeyName::kF11:  // DEPARTURE: F11 switches full screen and types nothing
       return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleFullScreen};
     case KeyName::kKeypad0:
     case KeyName::kKeypad1:
@@ -38,12 +39,14 @@ KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
     case KeyName::kKeypad7:
     case KeyName::kKeypad8:
     case KeyName::kKeypad9:
+      // DEPARTURE: keypad digits are digits whatever NumLock says; with NumLock on the same
+      // digit also comes as text right after, and is not taken twice.
       echo_ =
           static_cast<char>('0' + (static_cast<int>(name) - static_cast<int>(KeyName::kKeypad0)));
       return KeyPress{std::string(1, echo_)};
     case KeyName::kReturn:
     case KeyName::kReturn2:
-    case KeyName::kKeypadEnter:
+    case KeyName::kKeypadEnter:  // DEPARTURE: the keypad's Enter is Return
       return KeyPress{"\r"};
     case KeyName::kBackspace:
       return KeyPress{"\b"};

@@ -15,8 +15,8 @@ std::string KeyForCharacter(char32_t ch);
 // Splits UTF-8 text into the keys its characters give.
 std::deque<std::string> KeysForText(const std::string& utf8);
 
-// Keys typed and not yet taken. When it is full the newest keys are dropped, so a flood of keys
-// costs bounded memory and never reorders what was typed.
+// Keys typed and not yet taken. DEPARTURE: it holds 256 keys; when it is full the newest keys
+// are dropped, so a flood of keys costs bounded memory and never reorders what was typed.
 class KeyBuffer {
  public:
   static constexpr std::size_t kCapacity = 256;

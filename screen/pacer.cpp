@@ -49,6 +49,7 @@ double Pacer::CatchUpBeforeRead(std::uint64_t statements) {
 }
 
 bool Pacer::CatchUp(std::uint64_t statements, bool until_key) {
+  key_ends_wait_ = until_key;
   for (double ahead = Ahead(statements); ahead > 0; ahead = Ahead(statements)) {
     if (until_key && keys_waiting_()) return true;
     wait_(ahead);

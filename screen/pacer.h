@@ -19,8 +19,8 @@ class Pacer {
   // Whether a key waits in the key buffer.
   using KeysWaiting = std::function<bool()>;
 
-  // A program running late by more than this gives up catching up, so a slow start never
-  // shortens a later pause.
+  // DEPARTURE: a program running late by more than this gives up catching up, so a slow start
+  // never shortens a later pause.
   static constexpr double kMaxDebt = 0.1;
   // Polls at most this many statements apart are one run of polls: a pass of a loop that does
   // nothing but poll costs a statement and an empty poll.
@@ -62,6 +62,10 @@ class Pacer {
 
   double now() const { return now_(); }
 
+  // Whether the wait in progress is one that a key ends; asked by a Wait, which then may run
+  // its whole time when not, so that keys the program will not look at yet wake nothing.
+  bool KeyEndsWait() const { return key_ends_wait_; }
+
  private:
   // Waits until real time catches up, or (when asked) until a key is there; gives whether it
   // ended for a key.
@@ -75,6 +79,7 @@ class Pacer {
   std::uint64_t last_poll_ = 0;
   std::uint64_t poll_run_start_ = 0;
   bool polled_ = false;
+  bool key_ends_wait_ = false;
 };
 
 }  // namespace screen

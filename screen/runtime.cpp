@@ -44,9 +44,9 @@ void Line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 }
 
 void Separate(int separator) {
-  if (separator == 0) {
+  if (separator == kNewLine) {
     g_model.NewLine();
-  } else if (separator == 1) {
+  } else if (separator == kNextZone) {
     const int zone = (g_model.column() / 14 + 1) * 14;
     if (zone >= kColumns) {
       g_model.NewLine();
@@ -149,9 +149,9 @@ void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, i
   const auto c = static_cast<std::uint8_t>(colour & 15);
   const int px1 = screen::ToPixelX(x1), py1 = screen::ToPixelY(y1);
   const int px2 = screen::ToPixelX(x2), py2 = screen::ToPixelY(y2);
-  if (mode == 2) {
+  if (mode == screen::kFilledBox) {
     g_model.FillBox(px1, py1, px2, py2, c);
-  } else if (mode == 1) {
+  } else if (mode == screen::kBox) {
     g_model.OutlineBox(px1, py1, px2, py2, c);
   } else {
     screen::Line(px1, py1, px2, py2, c);

@@ -28,6 +28,20 @@ struct ProgramEnd {
   int status = 0;
 };
 
+// What follows a printed item: where the text position goes.
+enum Separator : int {
+  kNewLine = 0,   // on a statement's last item: column 0 of the next row
+  kNextZone = 1,  // the start of the next 14-column zone
+  kSameLine = 2,  // right behind the item
+};
+
+// What $PsLINE draws between its two corners.
+enum LineMode : int {
+  kStraight = 0,   // a straight line from one corner to the other
+  kBox = 1,        // the outline of the box
+  kFilledBox = 2,  // the box filled
+};
+
 }  // namespace screen
 
 // Called before every statement of the program: keeps the window responsive, collects keys and
@@ -49,15 +63,16 @@ void $PsCOLOR(int colour);
 void $PsLOCATE(int column, int row);
 
 // Box from (x1,y1) to (x2,y2), both corners included, in either order; with relative 1 the
-// second corner is (x1+x2, y1+y2). Mode 2 fills it, mode 1 draws its outline.
+// second corner is (x1+x2, y1+y2). The mode is a screen::LineMode: filled, outline or line.
 void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, int mode);
 
 // Open and close a print statement.
 void $PsPRINTs();
 void $PsPRINTend();
 
-// Print separators: 2 leaves the position right behind the item, 1 moves to the next 14-column
-// zone, 0 (on a statement's last item) moves to column 0 of the next row.
+// The separator after the item is a screen::Separator: kSameLine leaves the position right
+// behind it, kNextZone moves to the next 14-column zone, kNewLine (on a statement's last item)
+// to column 0 of the next row.
 void $PsPRINT5(const std::string& text, int separator);
 void $PsPRINT4(float number, int separator);
 void $PsPRINTtmp(float number, int separator);

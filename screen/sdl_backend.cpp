@@ -120,7 +120,7 @@ void SdlBackend::Drain() {
 void SdlBackend::Handle(const SDL_Event& event) {
   InputEvent input = Translate(event, translator_);
   switch (input.kind) {
-    case InputEvent::kClose:
+    case InputEvent::kClose:  // DEPARTURE: closing the window ends the program at once
       throw ProgramEnd{0};
     case InputEvent::kRedraw:
       video_.Damage();

@@ -133,6 +133,7 @@ bool SdlSound::Open() {
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
+  // DEPARTURE: without a sound device the beeps are silent and the game plays on; said once.
   std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(), reason.c_str());
   std::lock_guard lock(mutex_);
   failed_ = true;

@@ -20,6 +20,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   SdlBackend window;
   std::string error;
   if (!window.Open(title, settings, error)) {
+    // DEPARTURE: without a display the program says so in one line and ends with status 1.
     std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
     return 1;
   }

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +48,6 @@ EM_ASYNC_JS(void, PageWaitFor, (double ms, int keyEnds), {
 namespace screen {
 namespace {
 
-// Empty polls this close together (in statements), this many in a row, are a program waiting
-// for a key by polling: only there does a key cut a wait short.
-constexpr std::uint64_t kTightPoll = 1000;
-constexpr int kPollingRun = 8;
 // A lead shorter than this is not waited for now: handing the thread to the page and getting
 // it back costs about a millisecond, and the next service waits it out with the rest.
 constexpr double kMinWait = 0.002;
@@ -66,8 +61,12 @@ double Seconds() {
 class Page final : public Backend {
  public:
   Page()
-      : pacer_(Seconds,
-               [this](double seconds) { PageWaitFor(seconds * 1000.0, wait_key_ends_ ? 1 : 0); }) {
+      : pacer_(
+            Seconds,
+            // A timed wait; a key ends it only where the pacer says one does (the program polls
+            // for it), so keys in a counting pause wake nothing.
+            [this](double seconds) { PageWaitFor(seconds * 1000.0, pacer_.KeyEndsWait() ? 1 : 0); },
+            [this] { return !keys_.empty(); }) {
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
       const std::uint32_t rgb = kPalette[i];
       // Canvas bytes are R, G, B, A: little-endian 0xAABBGGRR.
@@ -85,7 +84,7 @@ class Page final : public Backend {
   WindowAction Press(KeyName name, bool repeat) {
     KeyPress press = translator_.Press(name, repeat);
     translator_.Other();  // a page never echoes a keypad digit as text
-    if (!press.key.empty()) Push(std::move(press.key));
+    if (!press.key.empty()) keys_.Push(std::move(press.key));
     return press.action;
   }
 
@@ -94,7 +93,7 @@ class Page final : public Backend {
     std::string text;
     AppendUtf8(text, ch);
     for (std::string& key : translator_.Text(text))
-      Push(std::move(key));
+      keys_.Push(std::move(key));
   }
 
   std::size_t dropped() const { return keys_.dropped(); }
@@ -107,7 +106,7 @@ class Page final : public Backend {
     const double ahead = pacer_.Ahead(g_statements);
     bool waited = false;
     if (ahead < -Pacer::kMaxDebt || ahead > kMinWait) {
-      now = Pace(&Pacer::Service);
+      now = pacer_.Service(g_statements);
       waited = ahead > 0;
     }
     g_service_due = g_statements + kServiceStatements;
@@ -128,8 +127,7 @@ class Page final : public Backend {
   std::string ReadKey() override {
     // What the program drew last is shown when its clock comes to it, whether or not a key
     // waits: the end of a replay keeps its last pause.
-    tight_polls_ = 0;
-    if (pacer_.Ahead(g_statements) > kMinWait) Pace(&Pacer::CatchUp);
+    if (pacer_.Ahead(g_statements) > kMinWait) pacer_.CatchUpBeforeRead(g_statements);
     std::string key;
     if (!keys_.Pop(key)) {
       if (NeedsShow()) Show(Seconds());
@@ -145,13 +143,8 @@ class Page final : public Backend {
 
   std::string PollKey() override {
     std::string key;
-    if (!keys_.Pop(key)) {
-      tight_polls_ = g_statements - last_empty_poll_ < kTightPoll ? tight_polls_ + 1 : 0;
-      last_empty_poll_ = g_statements;
-      g_statements += kEmptyPollStatements;
-    } else {
-      tight_polls_ = 0;
-    }
+    if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+    pacer_.Polled(g_statements);
     return key;
   }
 
@@ -169,37 +162,11 @@ class Page final : public Backend {
   }
 
  private:
-  // Whether the program is waiting for a key by polling for it.
-  bool Polling() const {
-    return tight_polls_ >= kPollingRun && g_statements - last_empty_poll_ < kTightPoll;
-  }
-
-  void Push(std::string key) {
-    keys_.Push(std::move(key));
-    ++keys_pushed_;
-  }
-
-  // The pacer's service or catch-up. Where the program polls, a key ends the wait, and the
-  // program's lead is dropped: it was only polling. Gives the time it ends.
-  double Pace(double (Pacer::*pace)(std::uint64_t, const std::function<bool()>&)) {
-    wait_key_ends_ = Polling();
-    const std::uint64_t pushed = keys_pushed_;
-    const auto cut = [&] { return wait_key_ends_ && keys_pushed_ != pushed; };
-    const double now = (pacer_.*pace)(g_statements, cut);
-    if (cut()) Rebase();
-    wait_key_ends_ = false;
-    return now;
-  }
-
   bool NeedsShow() const { return TheModel().generation() != shown_; }
 
   Pacer pacer_;
-  bool wait_key_ends_ = false;  // a key ends the pacer's wait
   KeyTranslator translator_;
   KeyBuffer keys_;
-  std::uint64_t keys_pushed_ = 0;  // keys that came, kept or not
-  std::uint64_t last_empty_poll_ = 0;
-  int tight_polls_ = 0;
 
   std::array<std::uint32_t, 16> rgba_palette_{};
   std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);

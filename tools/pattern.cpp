@@ -25,10 +25,11 @@ bool g_pace = false;
 
 void Box(float x1, float y1, float x2, float y2, int colour, bool filled, bool relative = false) {
   $PbCheckTrapMsg();
-  $PsLINE(x1, y1, relative ? 1 : 0, x2, y2, colour, filled ? 2 : 1);
+  $PsLINE(x1, y1, relative ? 1 : 0, x2, y2, colour, filled ? screen::kFilledBox : screen::kBox);
 }
 
-void Print(int column, int row, int colour, const char* text, int separator = 2) {
+void Print(int column, int row, int colour, const char* text,
+           screen::Separator separator = screen::kSameLine) {
   $PbCheckTrapMsg();
   $PsCOLOR(colour);
   $PsLOCATE(column, row);
@@ -75,9 +76,9 @@ void DrawPattern() {
   $PsCOLOR(5);
   $PsLOCATE(20, 9);
   $PsPRINTs();
-  $PsPRINT4(3, 2);
-  $PsPRINT4(-12, 2);
-  $PsPRINT5($PbFldConst("回目"), 0);
+  $PsPRINT4(3, screen::kSameLine);
+  $PsPRINT4(-12, screen::kSameLine);
+  $PsPRINT5($PbFldConst("回目"), screen::kNewLine);
   $PsPRINTend();
 
   // Half of a full-width character written over: its other half goes blank.

@@ -29,12 +29,12 @@ TEST(Deal, EveryCountDealsBothSetsLargestAtTheBottom) {
     EXPECT_TRUE(BoardShows(session, Dealt(disks)));
 
     // The count line replaces the prompt; the first move's prompt follows with its beep.
-    EXPECT_EQ(session.Row(2),
-              "  ================  by Quorvel          円盤の数は、" + Num(disks) + "枚");
+    EXPECT_EQ(session.Row(2), "  ================  by Quorvel          " + CountLine(disks));
     EXPECT_EQ(session.CellAt(40, 2).colour, kBlack);
     EXPECT_EQ(session.Row(3), MoveNumberRow(1));
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(session.Row(5 + i), std::string(66, ' ') + kSourcePrompt[i]);
+      EXPECT_EQ(session.Row(kSourcePromptAt.row + i),
+                std::string(kSourcePromptAt.column, ' ') + kSourcePrompt[i]);
     for (int row : {4, 10, 11, 12, 13, 14, 15, 16, 17})
       EXPECT_EQ(session.Row(row), "") << "row " << row;
     EXPECT_EQ(session.beep_marks(), (std::vector<int>{0, 1}));

@@ -10,19 +10,23 @@ const std::string kFour = "12132321";
 
 ::testing::AssertionResult BarShown(const Session& s, bool shown) {
   const int fill = shown ? kWhite : kBoard;
-  for (int y = 365; y <= 385; ++y) {
-    for (int x = 50; x <= 430; ++x) {
+  const Box bar = kMessageBar;
+  for (int y = bar.y1; y <= bar.y2; ++y) {
+    for (int x = bar.x1; x <= bar.x2; ++x) {
       if (s.Graphics(x, y) != fill)
         return ::testing::AssertionFailure() << "(" << x << "," << y << ") is colour "
                                              << int{s.Graphics(x, y)} << ", not " << fill;
     }
   }
-  for (auto [x, y] : {std::array<int, 2>{49, 375}, {431, 375}, {240, 364}, {240, 386}}) {
+  for (auto [x, y] : {std::array<int, 2>{bar.x1 - 1, 375},
+                      {bar.x2 + 1, 375},
+                      {240, bar.y1 - 1},
+                      {240, bar.y2 + 1}}) {
     if (s.Graphics(x, y) != kBoard)
       return ::testing::AssertionFailure()
              << "outside the bar (" << x << "," << y << ") is " << int{s.Graphics(x, y)};
   }
-  const std::string text = s.Text(8, 22, 44);
+  const std::string text = s.Text(kBarTextAt.column, kBarTextAt.row, 44);
   if (text != (shown ? kBarText : std::string(44, ' ')))
     return ::testing::AssertionFailure() << "row 22 from column 8 reads \"" << text << "\"";
   return ::testing::AssertionSuccess();
@@ -49,7 +53,7 @@ TEST_F(ReplayTest, ShowsEveryStepNumberedAndEndsInThePositionBefore) {
     EXPECT_TRUE(HoldsPosition(Play(2, kFour.substr(0, 2 * step))));
     EXPECT_TRUE(BoardShows(s, Play(2, kFour.substr(0, 2 * step))));
     EXPECT_TRUE(BarShown(s, true));
-    EXPECT_EQ(From(s, 40, 2), "円盤の数は、" + Num(2) + "枚");
+    EXPECT_EQ(From(s, 40, 2), CountLine(2));
     EXPECT_EQ(s.beep_marks().back(), s.keys_read());  // the pause beeped as it began
     const int beeps = s.beeps();
     Keys(step < 4 ? "  " : " ");  // resume, and pause again at the end of the next step

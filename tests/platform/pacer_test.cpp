@@ -235,5 +235,41 @@ TEST_F(PacerTest, AClosedWindowEndsAnyWait) {
   EXPECT_THROW(Count(kServiceStatements), Closed);
 }
 
+// A wait that can sleep through keys (the page's timed wait) asks the pacer whether a key is to
+// end it: only where the program polls in a loop, never in a pause that counts.
+TEST(PacerWaitTest, OnlyAWaitOfAPollingProgramIsOneAKeyEnds) {
+  struct Case {
+    std::string what;
+    int polls;
+    bool key_ends;
+  };
+  const Case cases[] = {{"a counting pause", 0, false},
+                        {"one poll between counts", 1, false},
+                        {"a loop of polls", 20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double time = 0;
+    std::vector<bool> key_ends;
+    Pacer* self = nullptr;
+    Pacer pacer([&] { return time; },
+                [&](double seconds) {
+                  key_ends.push_back(self->KeyEndsWait());
+                  time += seconds;
+                },
+                [] { return false; });
+    self = &pacer;
+    // A pause's worth of counting, then the polls, each a statement and an empty poll.
+    std::uint64_t statements = kPauseStatements;
+    for (int i = 0; i < c.polls; ++i) {
+      statements += 1 + kEmptyPollStatements;
+      pacer.Polled(statements);
+    }
+    pacer.Service(statements + 1);
+    ASSERT_FALSE(key_ends.empty());
+    for (const bool ends : key_ends)
+      EXPECT_EQ(ends, c.key_ends);
+  }
+}
+
 }  // namespace
 }  // namespace screen

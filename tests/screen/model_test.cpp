@@ -55,7 +55,7 @@ TEST_F(Ops, FilledBoxesCoverBothCornersInAnyOrderAndClip) {
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     $PsCLS();
-    $PsLINE(c.x1, c.y1, c.relative, c.x2, c.y2, 13, 2);
+    $PsLINE(c.x1, c.y1, c.relative, c.x2, c.y2, 13, screen::kFilledBox);
     const int area = (c.right - c.left + 1) * (c.bottom - c.top + 1);
     EXPECT_EQ(Count(c.left, c.top, c.right, c.bottom, 13), area);
     EXPECT_EQ(CountAll(13), area) << "nothing outside the box";
@@ -63,13 +63,13 @@ TEST_F(Ops, FilledBoxesCoverBothCornersInAnyOrderAndClip) {
 }
 
 TEST_F(Ops, BoxEntirelyOffScreenDrawsNothing) {
-  $PsLINE(700, 500, 0, 800, 600, 4, 2);
-  $PsLINE(-50, -50, 0, -1, -1, 4, 1);
+  $PsLINE(700, 500, 0, 800, 600, 4, screen::kFilledBox);
+  $PsLINE(-50, -50, 0, -1, -1, 4, screen::kBox);
   EXPECT_EQ(CountAll(4), 0);
 }
 
 TEST_F(Ops, OutlineDrawsOnlyTheEdges) {
-  $PsLINE(10, 20, 1, 20, 15, 5, 1);  // 21 by 16 pixels
+  $PsLINE(10, 20, 1, 20, 15, 5, screen::kBox);  // 21 by 16 pixels
   EXPECT_EQ(Count(10, 20, 30, 35, 5), 2 * 21 + 2 * 14);
   EXPECT_EQ(m().Pixel(10, 20), 5);
   EXPECT_EQ(m().Pixel(30, 35), 5);
@@ -80,25 +80,25 @@ TEST_F(Ops, OutlineDrawsOnlyTheEdges) {
 
 TEST_F(Ops, DrawingAreaMapsWorldCoordinates) {
   $PsWINDOW1(0, 0, 319, 199);  // every world unit two pixels (rounded)
-  $PsLINE(0, 0, 0, 319, 199, 2, 2);
+  $PsLINE(0, 0, 0, 319, 199, 2, screen::kFilledBox);
   EXPECT_EQ(CountAll(2), kWidth * kHeight);
 }
 
 TEST_F(Ops, PrintSeparatorsAndLineEnd) {
   $PsLOCATE(40, 2);
   $PsPRINTs();
-  $PsPRINT5("ab", 2);
-  $PsPRINT5("cd", 2);
+  $PsPRINT5("ab", screen::kSameLine);
+  $PsPRINT5("cd", screen::kSameLine);
   $PsPRINTend();
   EXPECT_EQ(m().column(), 44);
   EXPECT_EQ(m().row(), 2);
   $PsPRINTs();
-  $PsPRINT5("e", 0);
+  $PsPRINT5("e", screen::kNewLine);
   $PsPRINTend();
   EXPECT_EQ(m().column(), 0);
   EXPECT_EQ(m().row(), 3);
   EXPECT_EQ(m().RowText(2), std::string(40, ' ') + "abcde");
-  $PsPRINT5("x", 1);  // comma: next print zone of 14 columns
+  $PsPRINT5("x", screen::kNextZone);  // comma: next print zone of 14 columns
   EXPECT_EQ(m().column(), 14);
 }
 
@@ -111,17 +111,17 @@ TEST_F(Ops, NumbersPrintWithSignPlaceAndTrailingBlank) {
                {-2.25f, "-2.25 "}, {1e10f, " 1E+10 "}};
   for (const auto& c : cases) {
     $PsCLS();
-    $PsPRINT4(c.value, 2);
+    $PsPRINT4(c.value, screen::kSameLine);
     EXPECT_EQ(m().RowText(0) + std::string(m().column() - m().RowText(0).size(), ' '), c.text)
         << c.value;
   }
 }
 
 TEST_F(Ops, TextShowsItsGlyphInItsColourOverGraphics) {
-  $PsLINE(0, 0, 0, 639, 399, 9, 2);
+  $PsLINE(0, 0, 0, 639, 399, 9, screen::kFilledBox);
   $PsCOLOR(0);
   $PsLOCATE(10, 20);
-  $PsPRINT5("１", 0);
+  $PsPRINT5("１", screen::kNewLine);
   const Cell& cell = m().At(10, 20);
   EXPECT_EQ(cell.ch, U'１');
   EXPECT_EQ(cell.colour, 0);
@@ -143,16 +143,16 @@ TEST_F(Ops, TextShowsItsGlyphInItsColourOverGraphics) {
   EXPECT_EQ(m().Pixel(85, 340), 9) << "text leaves the graphics plane alone";
 
   // A box drawn later does not erase the text in front of it.
-  $PsLINE(0, 0, 0, 639, 399, 3, 2);
+  $PsLINE(0, 0, 0, 639, 399, 3, screen::kFilledBox);
   EXPECT_EQ(m().At(10, 20).ch, U'１');
 }
 
 TEST_F(Ops, SpacesShowOnlyGraphics) {
-  $PsLINE(0, 0, 0, 639, 399, 9, 2);
+  $PsLINE(0, 0, 0, 639, 399, 9, screen::kFilledBox);
   $PsLOCATE(0, 0);
-  $PsPRINT5("AB", 2);
+  $PsPRINT5("AB", screen::kSameLine);
   $PsLOCATE(0, 0);
-  $PsPRINT5($PfSPACE24(2), 2);
+  $PsPRINT5($PfSPACE24(2), screen::kSameLine);
   for (int y = 0; y < 17; ++y) {
     for (int x = 0; x < 16; ++x)
       ASSERT_EQ(m().ComposedPixel(x, y), 9);
@@ -169,9 +169,9 @@ TEST_F(Ops, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
     SCOPED_TRACE(c.name);
     $PsCLS();
     $PsLOCATE(10, 5);
-    $PsPRINT5("円", 2);
+    $PsPRINT5("円", screen::kSameLine);
     $PsLOCATE(c.column, 5);
-    $PsPRINT5("x", 2);
+    $PsPRINT5("x", screen::kSameLine);
     EXPECT_EQ(m().At(c.column, 5).ch, U'x');
     EXPECT_EQ(m().At(c.blank_left, 5).ch, U' ');
     EXPECT_EQ(m().At(c.blank_left, 5).part, Cell::kSingle);
@@ -179,9 +179,9 @@ TEST_F(Ops, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
   // A full-width character over the right half of one and the left half of the next.
   $PsCLS();
   $PsLOCATE(0, 1);
-  $PsPRINT5("円盤", 2);
+  $PsPRINT5("円盤", screen::kSameLine);
   $PsLOCATE(1, 1);
-  $PsPRINT5("数", 2);
+  $PsPRINT5("数", screen::kSameLine);
   EXPECT_EQ(m().RowText(1), " 数");
   EXPECT_EQ(m().At(0, 1).part, Cell::kSingle);
   EXPECT_EQ(m().At(3, 1).part, Cell::kSingle);
@@ -189,24 +189,24 @@ TEST_F(Ops, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
 
 TEST_F(Ops, TextNeverLeavesTheGrid) {
   $PsLOCATE(78, 23);
-  $PsPRINT5("abcdefgh円盤の数", 0);  // runs past the last column of the last row
-  $PsPRINT5("more", 0);
+  $PsPRINT5("abcdefgh円盤の数", screen::kNewLine);  // runs past the last column of the last row
+  $PsPRINT5("more", screen::kNewLine);
   EXPECT_EQ(m().RowText(23).substr(78), "ab");
   $PsLOCATE(79, 3);
-  $PsPRINT5("円", 2);  // a full-width character does not fit the last column
+  $PsPRINT5("円", screen::kSameLine);  // a full-width character does not fit the last column
   EXPECT_EQ(m().At(79, 3).ch, U' ');
   EXPECT_EQ(m().At(0, 4).ch, U'円');
   $PsLOCATE(200, 100);
-  $PsPRINT5("x", 0);
+  $PsPRINT5("x", screen::kNewLine);
   $PsLOCATE(-5, -5);
-  $PsPRINT5("y", 0);
+  $PsPRINT5("y", screen::kNewLine);
   SUCCEED();
 }
 
 TEST_F(Ops, ClearErasesTextAndGraphics) {
-  $PsLINE(0, 0, 0, 639, 399, 11, 2);
+  $PsLINE(0, 0, 0, 639, 399, 11, screen::kFilledBox);
   $PsLOCATE(5, 5);
-  $PsPRINT5("おめでとう！", 0);
+  $PsPRINT5("おめでとう！", screen::kNewLine);
   $PsCLS();
   EXPECT_EQ(CountAll(0), kWidth * kHeight);
   for (int r = 0; r < kRows; ++r)

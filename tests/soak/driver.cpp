@@ -9,6 +9,9 @@
 #include "screen/screen.h"
 
 namespace soak {
+
+using namespace puzzle;
+
 namespace {
 
 using screen::testing::Session;
@@ -19,46 +22,22 @@ int Value(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
 }
 
-bool Solved(const Position& p, int disks) {
-  auto whole_set = [&](int pole, bool second) {
-    if (p.count[pole] != disks) return false;
-    for (int level = 1; level <= disks; ++level)
-      if ((p.level[pole][level] > 10) != second) return false;
-    return true;
-  };
-  int first_on = 0, second_on = 0;
-  for (int pole = 1; pole <= 3; ++pole) {
-    if (whole_set(pole, false)) first_on = pole;
-    if (whole_set(pole, true)) second_on = pole;
-  }
-  return first_on != 0 && second_on != 0 && first_on != 1 && second_on != 2;
-}
-
 // The prompt block: the source prompt always, the destination prompt only while a disk is
 // lifted (the next move entry blanks it).
 std::string CheckPrompts(const Session& s, bool at_source) {
-  static const char* const kSource[] = {"移動する", "  円盤の棒番号", "または", "  操作番号を",
-                                        "    入力して！"};
-  static const char* const kDestination[] = {"移動先の", "  棒番号を", "    入力して！",
-                                             "     (取消：0)"};
+  const auto [column, row] = kSourcePromptAt;
   for (int i = 0; i < 5; ++i)
-    if (s.Text(66, 5 + i, 14).rfind(kSource[i], 0) != 0)
-      return "row " + std::to_string(5 + i) + " shows \"" + s.Row(5 + i) + "\" at a prompt";
+    if (s.Text(column, row + i, 14).rfind(kSourcePrompt[i], 0) != 0)
+      return "row " + std::to_string(row + i) + " shows \"" + s.Row(row + i) + "\" at a prompt";
+  const auto [dcolumn, drow] = kDestinationPromptAt;
   for (int i = 0; i < 4; ++i) {
-    const std::string shown = s.Text(66, 12 + i, 14);
+    const std::string shown = s.Text(dcolumn, drow + i, 14);
     const bool blank = shown.find_first_not_of(' ') == std::string::npos;
-    if (at_source ? !blank : shown.rfind(kDestination[i], 0) != 0)
-      return "row " + std::to_string(12 + i) + " shows \"" + s.Row(12 + i) + "\" at " +
+    if (at_source ? !blank : shown.rfind(kDestinationPrompt[i], 0) != 0)
+      return "row " + std::to_string(drow + i) + " shows \"" + s.Row(drow + i) + "\" at " +
              (at_source ? "the source prompt" : "the destination prompt");
   }
   return "";
-}
-
-std::string Describe(const std::vector<LogRow>& rows) {
-  std::ostringstream out;
-  for (const LogRow& r : rows)
-    out << " " << r.from << r.to << "/" << r.code;
-  return out.str();
 }
 
 }  // namespace
@@ -93,7 +72,7 @@ struct Driver::Replay {
   bool done = false;
   int stopped_at = 0;  // the step the return key stopped, 0 when it was not stopped
   Position before;
-  std::vector<LogRow> log;
+  std::vector<Move> log;
 
   // How many of keys[from...] the replay takes; afterwards `done` tells whether it has ended
   // (or will end without taking more keys), else it waits paused for a space.
@@ -180,8 +159,9 @@ std::string Driver::Check() {
       if (std::string why = CheckAtSourcePrompt(); !why.empty()) return why;
       counts_.longest_log = std::max(counts_.longest_log, N(IDS));
       if (std::string why = CheckPrompts(s, true); !why.empty()) return why;
-      if (!congratulated_ && s.Text(5, 5, 12).rfind("おめでとう", 0) == 0)
-        return "a congratulation shows on an unsolved position: " + CurrentPosition().ToString();
+      if (!congratulated_ &&
+          s.Text(kCongratulationAt.column, kCongratulationAt.row, 12).rfind("おめでとう", 0) == 0)
+        return "a congratulation shows on an unsolved position: " + Describe(Current());
       return CheckPicture(s.model(), 0, N(IDS) + 1);
     }
     case Where::kDestinationPrompt: {
@@ -262,7 +242,7 @@ std::string Driver::TypeReplay(const std::vector<std::string>& keys, std::size_t
     }
     replay_ = std::make_unique<Replay>();
     replay_->steps = N(IDS);
-    replay_->before = CurrentPosition();
+    replay_->before = Current();
     replay_->log = LoggedMoves(N(IDS));
     ++counts_.replays;
     ++next;  // the 5 itself
@@ -284,19 +264,19 @@ std::string Driver::TypeReplay(const std::vector<std::string>& keys, std::size_t
     return "after a replay of " + std::to_string(r.steps) + " moves" +
            (r.stopped_at ? " stopped at step " + std::to_string(r.stopped_at) : "") +
            " the log holds " + std::to_string(N(IDS)) + " moves, not " + std::to_string(ids);
-  const std::vector<LogRow> kept(r.log.begin(), r.log.begin() + ids);
+  const std::vector<Move> kept(r.log.begin(), r.log.begin() + ids);
   if (LoggedMoves(ids) != kept)
     return "a replay changed the log:" + Describe(LoggedMoves(ids)) + " was" + Describe(kept);
-  if (r.stopped_at == 0 && CurrentPosition() != r.before)
-    return "a replay ends in " + CurrentPosition().ToString() + ", not in the position before it " +
-           r.before.ToString();
+  if (r.stopped_at == 0 && Current() != r.before)
+    return "a replay ends in " + Describe(Current()) + ", not in the position before it " +
+           Describe(r.before);
   if (r.stopped_at > 0) ++counts_.stopped;
   counts_.replay_steps += ids;
   // The replay redrew the board and ends with the completion check.
-  congratulated_ = Solved(CurrentPosition(), N(EN));
+  congratulated_ = Solved(Current(), N(EN));
   if (congratulated_) {
-    const std::string want_text = "おめでとう！ " + std::to_string(N(IDS)) + " 回で完成です！";
-    if (session_->Text(5, 5, 40).rfind(want_text, 0) != 0)
+    if (session_->Text(kCongratulationAt.column, kCongratulationAt.row, 40)
+            .rfind(Congratulation(N(IDS)), 0) != 0)
       return "a replay ending solved shows \"" + session_->Row(5) + "\" on row 5";
   }
   // The message bar is gone, its text too.
@@ -308,11 +288,11 @@ std::string Driver::TypeReplay(const std::vector<std::string>& keys, std::size_t
 
 std::string Driver::TypeOne(const std::string& key) {
   const Where was = where_;
-  const Position before = CurrentPosition();
+  const Position before = Current();
   const int ids = N(IDS);
   const int pending_from = was == Where::kDestinationPrompt ? N(IDO[ids][0]) : 0;
   const int complete = was == Where::kDestinationPrompt ? ids - 1 : ids;
-  const std::vector<LogRow> log = LoggedMoves(complete);
+  const std::vector<Move> log = LoggedMoves(complete);
   const int v = Value(key);
 
   if (std::string why = GiveKeys({key}, 0, 1); !why.empty()) return why;
@@ -329,26 +309,26 @@ std::string Driver::TypeOne(const std::string& key) {
     case Where::kCountPrompt:
       if (v >= 2 && v <= 5) {
         want = Where::kSourcePrompt;
-        position = DealtPosition(v);
+        position = Dealt(v);
         want_ids = 0;
         new_deal = true;
         ++counts_.deals;
       }
       break;
     case Where::kSourcePrompt:
-      if (v >= 1 && v <= 3 && before.count[v] > 0) {
+      if (v >= 1 && v <= 3 && !before[v].empty()) {
         want = Where::kDestinationPrompt;
         want_ids = ids + 1;
       } else if (v == 4) {
         completion = true;
       } else if (v == 6 && ids >= 1) {
-        position = DealtPosition(N(EN));
+        position = Dealt(N(EN));
         for (int n = 0; n < ids - 1; ++n)
-          ApplyMove(position, log[n]);
+          Apply(position, log[n].from, log[n].to);
         want_ids = ids - 1;
         ++counts_.undos;
       } else if (v == 7) {
-        position = DealtPosition(N(EN));
+        position = Dealt(N(EN));
         want_ids = 0;
         new_deal = true;
         ++counts_.deals;
@@ -366,7 +346,8 @@ std::string Driver::TypeOne(const std::string& key) {
         ++counts_.putbacks;
       } else if (v >= 1 && v <= 3 && v != pending_from) {
         Position after = before;
-        if (ApplyMove(after, {pending_from, v, 0}).empty()) {
+        if (Allowed(after, pending_from, v)) {
+          Apply(after, pending_from, v);
           want = Where::kSourcePrompt;
           position = after;
           completion = true;
@@ -391,19 +372,19 @@ std::string Driver::TypeOne(const std::string& key) {
   if (N(IDS) != want_ids)
     return "the key " + key_name + " at " + Name(was) + " leaves " + std::to_string(N(IDS)) +
            " moves in the log, not " + std::to_string(want_ids);
-  if (CurrentPosition() != position)
-    return "the key " + key_name + " at " + Name(was) + " leaves " + CurrentPosition().ToString() +
-           ", not " + position.ToString();
+  if (Current() != position)
+    return "the key " + key_name + " at " + Name(was) + " leaves " + Describe(Current()) +
+           ", not " + Describe(position);
   if (!new_deal) {
     const int keep = std::min(complete, N(IDS));
-    const std::vector<LogRow> kept(log.begin(), log.begin() + keep);
+    const std::vector<Move> kept(log.begin(), log.begin() + keep);
     if (LoggedMoves(keep) != kept)
       return "the key " + key_name + " at " + Name(was) +
              " changed logged moves:" + Describe(LoggedMoves(keep)) + " was" + Describe(kept);
   }
   if (was == Where::kDestinationPrompt && now == Where::kSourcePrompt && v != 0) {
-    const LogRow row = LoggedMoves(ids).back();
-    const LogRow want_row{pending_from, v, before.level[pending_from][before.count[pending_from]]};
+    const Move row = LoggedMoves(ids).back();
+    const Move want_row{pending_from, v, before[pending_from].back()};
     if (row != want_row)
       return "move " + std::to_string(ids) + " is logged as" + Describe({row}) + ", not" +
              Describe({want_row});
@@ -412,8 +393,8 @@ std::string Driver::TypeOne(const std::string& key) {
   if (completion && Solved(position, N(EN))) {
     ++counts_.solved;
     congratulated_ = true;
-    const std::string want_text = "おめでとう！ " + std::to_string(N(IDS)) + " 回で完成です！";
-    if (session_->Text(5, 5, 40).rfind(want_text, 0) != 0)
+    if (session_->Text(kCongratulationAt.column, kCongratulationAt.row, 40)
+            .rfind(Congratulation(N(IDS)), 0) != 0)
       return "a solved position shows \"" + session_->Row(5) + "\" on row 5";
   }
   return Check();

@@ -1,6 +1,7 @@
 #include "tests/soak/invariants.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -8,6 +9,9 @@
 #include "game/state.h"
 
 namespace soak {
+
+using namespace puzzle;
+
 namespace {
 
 bool Whole(float v) {
@@ -34,32 +38,31 @@ std::string ReadPoles(Position& p) {
     const int count = N(BES[pole]);
     if (count < 0 || count > 10) return Join("BES out of 0..10 at pole, count", {pole, count});
     if (BJO[pole][0] != 99) return Join("base marker is not 99 at pole", {pole});
-    p.count[pole] = count;
     for (int level = 1; level <= count; ++level) {
       if (!Whole(BJO[pole][level])) return Join("BJO not whole at pole, level", {pole, level});
-      p.level[pole][level] = N(BJO[pole][level]);
+      p[pole].push_back(N(BJO[pole][level]));
     }
   }
   return "";
 }
 
 std::string CheckPosition(const Position& p, int disks) {
-  if (p.count[1] + p.count[2] + p.count[3] != 2 * disks)
-    return Join("disk counts do not add up to 2 x EN", {p.count[1], p.count[2], p.count[3]});
+  const auto count = [&](int pole) { return static_cast<int>(p[pole].size()); };
+  if (count(1) + count(2) + count(3) != 2 * disks)
+    return Join("disk counts do not add up to 2 x EN", {count(1), count(2), count(3)});
   std::vector<int> codes;
   for (int pole = 1; pole <= 3; ++pole) {
-    for (int level = 1; level <= p.count[pole]; ++level) {
-      const int code = p.level[pole][level];
+    for (int level = 1; level <= count(pole); ++level) {
+      const int code = p[pole][level - 1];
       codes.push_back(code);
-      if (level > 1 && SizeOf(code) > SizeOf(p.level[pole][level - 1]))
+      if (level > 1 && SizeOf(code) > SizeOf(p[pole][level - 2]))
         return Join("a disk lies on a smaller one at pole, level", {pole, level});
     }
   }
+  // Every disk of both sets, each once: the codes of the deal.
   std::vector<int> want;
-  for (int size = 8 - disks; size <= 7; ++size) {
-    want.push_back(size);
-    want.push_back(size + 10);
-  }
+  for (const Pole& pole : Dealt(disks))
+    want.insert(want.end(), pole.begin(), pole.end());
   std::sort(codes.begin(), codes.end());
   std::sort(want.begin(), want.end());
   if (codes != want) return "the disks on the poles are not each disk of both sets once";
@@ -77,67 +80,17 @@ std::string CheckScalars() {
 
 }  // namespace
 
-std::string Position::ToString() const {
-  std::ostringstream out;
-  for (int pole = 1; pole <= 3; ++pole) {
-    out << (pole > 1 ? " | " : "") << pole << ":";
-    for (int l = 1; l <= count[pole]; ++l)
-      out << " " << level[pole][l];
-  }
-  return out.str();
-}
-
-int SizeOf(int code) {
-  return code > 10 ? code - 10 : code;
-}
-
-Position CurrentPosition() {
-  Position p;
-  ReadPoles(p);
-  return p;
-}
-
-Position DealtPosition(int disks) {
-  Position p;
-  p.count = {0, disks, disks, 0};
-  for (int e = 1; e <= disks; ++e) {
-    p.level[1][e] = 8 - e;
-    p.level[2][e] = 8 - e + 10;
-  }
-  return p;
-}
-
-std::string ApplyMove(Position& p, const LogRow& m) {
-  if (m.from < 1 || m.from > 3 || m.to < 1 || m.to > 3) return "a pole out of 1..3";
-  if (m.from == m.to) return "source and destination are the same pole";
-  if (p.count[m.from] == 0) return "the source pole is empty";
-  const int code = p.level[m.from][p.count[m.from]];
-  if (p.count[m.to] > 0 && SizeOf(code) > SizeOf(p.level[m.to][p.count[m.to]]))
-    return "the disk is larger than the destination's top disk";
-  if (p.count[m.to] >= 11) return "the destination pole is full";
-  p.level[m.from][p.count[m.from]--] = 0;
-  p.level[m.to][++p.count[m.to]] = code;
-  return "";
-}
-
-std::vector<LogRow> LoggedMoves(int count) {
-  std::vector<LogRow> rows;
-  for (int n = 1; n <= count && static_cast<std::size_t>(n) < IDO.size(); ++n)
-    rows.push_back({N(IDO[n][0]), N(IDO[n][1]), N(IDO[n][2])});
-  return rows;
-}
-
 std::string ReplayLog(int moves, Position& out) {
-  out = DealtPosition(N(EN));
+  out = Dealt(N(EN));
   for (int n = 1; n <= moves; ++n) {
     if (static_cast<std::size_t>(n) >= IDO.size()) return Join("the log has no row", {n});
     for (int col = 0; col < 3; ++col)
       if (!Whole(IDO[n][col])) return Join("log entry not whole at move, column", {n, col});
-    const LogRow m{N(IDO[n][0]), N(IDO[n][1]), N(IDO[n][2])};
-    const bool from_ok = m.from >= 1 && m.from <= 3 && out.count[m.from] > 0;
-    const int moved = from_ok ? out.level[m.from][out.count[m.from]] : -1;
-    if (std::string why = ApplyMove(out, m); !why.empty())
+    const Move m{N(IDO[n][0]), N(IDO[n][1]), N(IDO[n][2])};
+    if (std::string why = Refusal(out, m.from, m.to); !why.empty())
       return Join("logged move " + why + ": move, from, to", {n, m.from, m.to});
+    const int moved = out[m.from].back();
+    Apply(out, m.from, m.to);
     if (moved != m.code)
       return Join("logged disk code is not the disk moved: move, logged, moved",
                   {n, m.code, moved});
@@ -153,8 +106,8 @@ std::string CheckAtSourcePrompt() {
   Position replayed;
   if (std::string why = ReplayLog(N(IDS), replayed); !why.empty()) return why;
   if (replayed != now)
-    return "the deal plus the logged moves gives " + replayed.ToString() + ", the poles hold " +
-           now.ToString();
+    return "the deal plus the logged moves gives " + Describe(replayed) + ", the poles hold " +
+           Describe(now);
   return "";
 }
 
@@ -167,50 +120,51 @@ std::string CheckAtDestinationPrompt() {
   Position replayed;
   if (std::string why = ReplayLog(N(IDS) - 1, replayed); !why.empty()) return why;
   if (replayed != now)
-    return "the deal plus the logged moves gives " + replayed.ToString() + ", the poles hold " +
-           now.ToString();
+    return "the deal plus the logged moves gives " + Describe(replayed) + ", the poles hold " +
+           Describe(now);
   const int n = N(IDS);
   const int from = N(IDO[n][0]);
-  if (from < 1 || from > 3 || now.count[from] == 0)
+  if (from < 1 || from > 3 || now[from].empty())
     return Join("the pending move's source is no pole with disks", {from});
-  if (N(IDO[n][2]) != now.level[from][now.count[from]])
+  if (N(IDO[n][2]) != now[from].back())
     return Join("the pending move's code is not the lifted disk", {N(IDO[n][2])});
   if (N(IMO) != from) return "IMO is not the pending move's source pole";
   return "";
 }
 
 std::string CheckPicture(const screen::Model& model, int lifted_pole, int move_number) {
-  const Position p = CurrentPosition();
+  const Position p = Current();
+  // At the middle row of every level: both edges of a disk, just inside and outside them, and
+  // its centre; or the pole's edges and the board beside them.
   for (int pole = 1; pole <= 3; ++pole) {
-    const int pole_left = 80 * (2 * pole - 1);
-    const int centre = pole_left + 8;
     for (int level = 1; level <= 11; ++level) {
-      const int y = 300 - 16 * level + 8;
-      if (level <= p.count[pole]) {
-        const int code = p.level[pole][level];
-        const int size = SizeOf(code);
-        const int left = centre - 10 * size, right = left + 20 * size;
-        int fill = code > 10 ? 1 : 15;
-        if (pole == lifted_pole && level == p.count[pole]) fill = 7;
-        const bool ok = model.Pixel(left - 1, y) == 9 && model.Pixel(left, y) == 5 &&
-                        model.Pixel(left + 1, y) == fill && model.Pixel(centre, y) == fill &&
-                        model.Pixel(right - 1, y) == fill && model.Pixel(right, y) == 5 &&
-                        model.Pixel(right + 1, y) == 9;
-        if (!ok) return Join("disk picture wrong at pole, level, code", {pole, level, code});
-      } else {
-        const bool ok = model.Pixel(pole_left - 3, y) == 9 && model.Pixel(pole_left, y) == 3 &&
-                        model.Pixel(pole_left + 16, y) == 3 && model.Pixel(pole_left + 19, y) == 9;
-        if (!ok) return Join("a disk shows above the top of pole, level", {pole, level});
+      const int y = LevelTop(level) + 8;
+      std::array<int, 7> xs = {PoleLeft(pole) - 3, PoleLeft(pole), PoleLeft(pole) + 16,
+                               PoleLeft(pole) + 19};
+      int count = 4;
+      if (level <= static_cast<int>(p[pole].size())) {
+        const int size = SizeOf(p[pole][level - 1]);
+        const int left = DiskLeft(pole, size), right = DiskRight(pole, size);
+        xs = {left - 1, left, left + 1, PoleCentre(pole), right - 1, right, right + 1};
+        count = 7;
+      }
+      for (int i = 0; i < count; ++i) {
+        const int x = xs[i];
+        if (model.Pixel(x, y) != ExpectedBoardPixel(p, lifted_pole, pole, x, y))
+          return level <= static_cast<int>(p[pole].size())
+                     ? Join("disk picture wrong at pole, level, code",
+                            {pole, level, p[pole][level - 1]})
+                     : Join("a disk shows above the top of pole, level", {pole, level});
       }
     }
   }
   // The move number: the number format puts a blank before and after the digits.
   std::string shown;
-  for (int c = 66; c < screen::kColumns; ++c) {
-    const screen::Cell& cell = model.At(c, 3);
+  for (int c = kMoveNumberAt.column; c < screen::kColumns; ++c) {
+    const screen::Cell& cell = model.At(c, kMoveNumberAt.row);
     if (cell.part != screen::Cell::kRight) screen::AppendUtf8(shown, cell.ch);
   }
-  const std::string want = " " + std::to_string(move_number) + " 回目";
+  const std::string want = MoveNumber(move_number);
   if (shown.compare(0, want.size(), want) != 0)
     return "row 3 shows \"" + shown + "\" where the move number \"" + want + "\" belongs";
   if (model.colour() != 0) return Join("the text colour is not 0 at the prompt", {model.colour()});

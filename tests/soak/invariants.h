@@ -5,43 +5,15 @@
 // thing that does not, with the values involved.
 #pragma once
 
-#include <array>
 #include <string>
-#include <vector>
 
 #include "screen/model.h"
+#include "tests/model/puzzle.h"
 
 namespace soak {
 
-// A position: the number of disks on each pole and the codes on its levels 1 to the top. Levels
-// above the top are not part of the position and are kept 0 here.
-struct Position {
-  std::array<int, 4> count{};
-  std::array<std::array<int, 12>, 4> level{};
-
-  bool operator==(const Position&) const = default;
-  std::string ToString() const;
-};
-
-// One row of the move log: source pole, destination pole, disk code.
-struct LogRow {
-  int from = 0, to = 0, code = 0;
-  bool operator==(const LogRow&) const = default;
-};
-
-// The position as the game state holds it now (poles 1 to 3, levels 1 to BES(p)).
-Position CurrentPosition();
-// The position a fresh deal of `disks` disks per set gives.
-Position DealtPosition(int disks);
-// The disk size of a code.
-int SizeOf(int code);
-
-// Plays moves on a position under the rules: the top disk of the source pole goes onto the
-// destination pole. Returns the empty text, or why the move is not allowed there.
-std::string ApplyMove(Position& position, const LogRow& move);
-
-// Rows 1 to `count` of the move log.
-std::vector<LogRow> LoggedMoves(int count);
+using puzzle::Move;
+using puzzle::Position;
 
 // A fresh deal with the current EN followed by the first `moves` logged moves, each checked
 // against the rules and against the disk code the log holds for it.

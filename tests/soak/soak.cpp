@@ -179,23 +179,22 @@ LongGameResult RunLongGame(const LongGameOptions& o) {
     return result.failure.empty();
   };
   // Random legal moves, found on a position of our own that follows the game's.
-  Position p = DealtPosition(o.disks);
-  std::vector<LogRow> made;
+  Position p = puzzle::Dealt(o.disks);
+  std::vector<Move> made;
   auto play = [&](int moves) {
     for (int m = 0; m < moves; ++m) {
       for (;;) {
-        const LogRow move{1 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 3), 0};
-        Position next = p;
-        if (!ApplyMove(next, move).empty()) continue;
-        made.push_back({move.from, move.to, p.level[move.from][p.count[move.from]]});
-        p = next;
-        if (!type(std::string(1, '0' + move.from) + std::string(1, '0' + move.to))) return;
+        const int from = 1 + static_cast<int>(rng() % 3), to = 1 + static_cast<int>(rng() % 3);
+        if (!puzzle::Allowed(p, from, to)) continue;
+        made.push_back({from, to, p[from].back()});
+        puzzle::Apply(p, from, to);
+        if (!type(std::string(1, '0' + from) + std::string(1, '0' + to))) return;
         break;
       }
     }
   };
   auto log_exact = [&] {
-    if (result.failure.empty() && LoggedMoves(N(IDS)) != made)
+    if (result.failure.empty() && puzzle::Log() != made)
       result.failure = "the log does not hold exactly the moves made";
     return result.failure.empty();
   };
@@ -214,9 +213,9 @@ LongGameResult RunLongGame(const LongGameOptions& o) {
   type(std::string(o.moves, '6'));
   result.seconds_undo = Since(start);
   made.clear();
-  p = DealtPosition(o.disks);
+  p = puzzle::Dealt(o.disks);
   if (!result.failure.empty()) return result;
-  if (N(IDS) != 0 || CurrentPosition() != p) {
+  if (N(IDS) != 0 || puzzle::Current() != p) {
     result.failure = "a full undo does not lead back to the deal";
     return result;
   }

@@ -17,21 +17,15 @@ x_launch game "$BUILD_DIR/karometteran"
 
 # Refused counts, a move, a refused placement (two beeps in a row) and a put-back, a replay
 # paused by a space and resumed by another, and a replay stopped by the return key.
-keys=""
-type_and_settle() {
-  x_type "$1"
-  keys+=$1
-  x_idle || fail "the game did not settle after '$keys'"
-}
-type_and_settle "1x3"
-type_and_settle "13"
-type_and_settle "120"
-x_type "5 "
-keys+="5 "
+x_play - "1x3"
+x_play - "13"
+x_play - "120"
+x_type "5 "  # the replay pauses at the end of its first step: no key read to wait for
+X_KEYS+="5 "
 sleep 1.5
-type_and_settle " "
-type_and_settle '5\r'
-render_png beeps "$keys"
+x_play - " "
+x_play - '5\r'
+render_png beeps "$X_KEYS"
 
 # Every tone has played and the device has closed after its second of silence.
 sleep 2
@@ -41,7 +35,7 @@ tones=$(od -An -v -td2 -w2 "$WORK/audio.raw" | awk '
   $1 != 0 { if (quiet >= 480) tones++; quiet = 0; next }
   { quiet++ }
   END { print tones + 0 }')
-note "keys '$keys': $tones tones queued, render counts $BEEPS beeps"
+note "keys '$X_KEYS': $tones tones queued, render counts $BEEPS beeps"
 [ "$BEEPS" -gt 0 ] || fail "render counted no beeps"
 [ "$tones" = "$BEEPS" ] || fail "$tones tones reached the audio device, render counts $BEEPS beeps"
 

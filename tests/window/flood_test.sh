@@ -16,7 +16,6 @@ RSS_LIMIT_KB=8192
 x_start
 x_launch game "$BUILD_DIR/karometteran"  # SDL's dummy audio device: it plays every beep
 
-keys=""
 # flood LABEL KEYS: types the keys as fast as the X server takes them.
 flood() {
   local t0 t1
@@ -25,17 +24,7 @@ flood() {
   t1=$(date +%s%N)
   TYPED_MS=$(((t1 - t0) / 1000000))
 }
-# settle LABEL: waits until the game sits in a read and compares the window with the render
-# tool's picture of every key it must have taken.
-settle() {
-  x_idle || { fail "$1: the game did not settle after ${#keys} keys"; return; }
-  render_png "$1" "$keys"
-  x_compare "$1" "$WORK/$1.png"
-}
-
-x_type "2"
-keys+="2"
-settle deal
+x_play deal "2"
 rss_start=$(x_rss_kb)
 
 # 1. At the prompts: a disk to pole 3 and back, 2,499 times, then once more to pole 3 and two
@@ -43,8 +32,8 @@ rss_start=$(x_rss_kb)
 # position or move number.
 flood1=$(python3 -c "print('1331' * 2499 + '1344', end='')")
 flood prompts "$flood1"
-keys+=$flood1
-settle prompt-flood
+X_KEYS+=$flood1
+x_settle prompt-flood
 note "flood at the prompts: ${#flood1} keys typed in $TYPED_MS ms, all taken in order;" \
   "resident memory $rss_start -> $(x_rss_kb) kB"
 
@@ -52,16 +41,14 @@ note "flood at the prompts: ${#flood1} keys typed in $TYPED_MS ms, all taken in 
 # (10 steps of 0.6 s). The flood starts with 250 keys that do nothing, a move 1 to 3, ten more
 # that do nothing, then a 9 that must never be taken, then keys that do nothing.
 setup="7$(python3 -c "print('1331' * 5, end='')")"
-x_type "$setup" 0
-keys+=$setup
-settle replay-setup
+x_play replay-setup "$setup" 0
 flood2=$(python3 -c "print('x' * 250 + '13' + 'x' * 10 + '9' + 'x' * (10000 - 263), end='')")
 flood replay "5$flood2"
 kill -0 "$PID" 2>/dev/null || { fail "the game ended during the flood of a replay"; finish; }
 rss_replay=$(x_rss_kb)
 # What remains are the first keys up to the buffer's bound: the move is among them, the 9 not.
-keys+="5${flood2:0:262}"
-settle replay-flood
+X_KEYS+="5${flood2:0:262}"
+x_settle replay-flood
 kill -0 "$PID" 2>/dev/null || { fail "a key past the buffer's 256 was taken: the 9 quit"; finish; }
 note "flood during a replay: ${#flood2} keys typed in $TYPED_MS ms; the first 256 kept in order," \
   "the rest dropped; resident memory $rss_replay kB"
@@ -77,9 +64,7 @@ fi
 peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$PID/status")
 
 # Still answering: a move back, then the end.
-x_type "31"
-keys+="31"
-settle after-floods
+x_play after-floods "31"
 x_type "9"
 x_ended 5 || fail "command 9 after the floods did not end the game"
 [ "$STATUS" = 0 ] || fail "command 9 after the floods ended with status $STATUS"

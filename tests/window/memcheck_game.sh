@@ -12,23 +12,12 @@ x_start
 x_launch game valgrind -q --error-exitcode=3 --leak-check=full --errors-for-leak-kinds=definite \
   --suppressions="$SOURCE_DIR/tests/window/memcheck.supp" "$BUILD_DIR/karometteran"
 
-keys=""
-step() {
-  x_type "$2" 100
-  keys+=$2
-  if x_idle; then
-    render_png "$1" "$keys"
-    x_compare "$1" "$WORK/$1.png"
-  else
-    fail "$1: the game did not settle after '$keys'"
-  fi
-}
-step deal "2"
-step moved "13"
-step refused "13"
-step put-back "0"
-step replay "5x"  # the x is the key the replay polls at its one step
-step undo "6"
+x_play deal "2" 100
+x_play moved "13" 100
+x_play refused "13" 100
+x_play put-back "0" 100
+x_play replay "5x" 100  # the x is the key the replay polls at its one step
+x_play undo "6" 100
 x_type "9"
 x_ended 60 || fail "command 9 did not end the game"
 case "$STATUS" in

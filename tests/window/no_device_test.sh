@@ -28,10 +28,7 @@ x_start 1600x1000
 export SDL_AUDIODRIVER=no-such-driver
 x_launch game "$BUILD_DIR/karometteran"
 keys="1x313120"
-x_type "$keys"
-x_idle || fail "the game did not settle without sound"
-render_png silent "$keys"
-x_compare silent "$WORK/silent.png"
+x_play silent "$keys"
 lines=$(wc -l <"$WORK/game.err")
 [ "$lines" -le 1 ] || fail "without sound, $lines lines on stderr: $(head -n 5 "$WORK/game.err")"
 note "without sound, stderr: $(cat "$WORK/game.err")"
@@ -42,8 +39,7 @@ x_ended 5 || fail "command 9 did not end the silent game"
 # With an audio device (SDL's dummy one) the same game does not claim to have none.
 export SDL_AUDIODRIVER=dummy
 x_launch sound "$BUILD_DIR/karometteran"
-x_type "$keys"
-x_idle || fail "the game did not settle with sound"
+x_play - "$keys"
 grep -q "no sound" "$WORK/sound.err" && fail "with an audio device: $(cat "$WORK/sound.err")"
 x_type "9"
 x_ended 5 || fail "command 9 did not end the game with sound"

@@ -10,11 +10,7 @@ render_png game "$keys"
 [ "$BEEPS" -gt 0 ] || fail "the keys '$keys' make no beep"
 
 # play LABEL: types the keys into the window just opened and compares the picture.
-play() {
-  x_type "$keys"
-  x_idle || fail "$1: the game did not settle after '$keys'"
-  x_compare "$1" "$WORK/game.png"
-}
+play() { x_play "$1" "$keys"; }
 # quit LABEL: command 9 ends the game with status 0.
 quit() {
   x_type "9"

@@ -8,11 +8,7 @@ x_wm
 need xprop
 x_launch game "$BUILD_DIR/karometteran"
 
-keys="31332"
-x_type "$keys"
-x_idle || fail "the game did not settle after '$keys'"
-render_png game "$keys"
-x_compare opened "$WORK/game.png"
+x_play opened "31332"
 
 # settle LABEL: waits for the window's size to stop changing and the game to draw it again,
 # then compares.
@@ -26,8 +22,7 @@ settle() {
     [ "$now" = "$last" ] && break
     last=$now
   done
-  x_idle || fail "$label: the game did not settle"
-  x_compare "$label" "$WORK/game.png"
+  x_settle "$label"
 }
 
 full_screen() { xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
@@ -68,9 +63,8 @@ sleep 0.5
 x_idle || fail "the small window did not settle"
 xdotool windowsize "$WIN" 1300 820
 x_focus
-keys+="13"
 x_type "13"
-render_png game "$keys"
+X_KEYS+="13"
 settle after-small-window
 
 x_type "9"

@@ -108,6 +108,7 @@ x_launch() {
       sleep 0.05
     fi
   done
+  X_KEYS=""
   x_focus
 }
 
@@ -143,6 +144,35 @@ render_png() {
   "$BUILD_DIR/render" --keys "$2" --png "$WORK/$1.png" >"$WORK/$1.render" ||
     { echo "render failed for keys '$2'"; exit 1; }
   BEEPS=$(sed -n 's/^beeps //p' "$WORK/$1.render")
+}
+
+# The keys the game of the last x_launch must have taken so far: x_play adds the keys it
+# types; a script that types otherwise (x_type) adds them itself.
+X_KEYS=""
+
+# x_settle LABEL: waits until the game sits in a key read, then compares the window with the
+# render tool's picture of X_KEYS. False when the game did not settle.
+x_settle() {
+  local label=$1
+  if ! x_idle; then
+    fail "$label: the game did not settle into a key read after '$X_KEYS'"
+    return 1
+  fi
+  render_png "$label" "$X_KEYS"
+  x_compare "$label" "$WORK/$label.png"
+}
+
+# x_play LABEL KEYS [DELAY_MS]: types the keys into the window (x_type), adds them to X_KEYS
+# and settles (x_settle). With the label "-" it only waits for the key read, comparing nothing.
+x_play() {
+  local label=$1 keys=$2
+  x_type "$keys" "${3:-30}"
+  X_KEYS+=$keys
+  if [ "$label" = - ]; then
+    x_idle || { fail "the game did not settle into a key read after '$X_KEYS'"; return 1; }
+  else
+    x_settle "$label"
+  fi
 }
 
 # Resident memory of the program in kB.

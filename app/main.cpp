@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/icon.h"
 #include "app/options.h"
 #include "game/game.h"
 #include "screen/window.h"
+
+namespace {
+constexpr int kWindowIconSize = 64;
+}  // namespace
 
 int main(int argc, char** argv) {
   screen::OpenStandardStreams();
@@ -25,5 +30,9 @@ int main(int argc, char** argv) {
     case app::ParsedOptions::kRun:
       break;
   }
-  return screen::RunInWindow("カロメッテラン", $BAS_MAIN, parsed.settings);
+  screen::StartSettings settings = parsed.settings;
+  // The window shows the same icon as the desktop's menu.
+  settings.icon_size = kWindowIconSize;
+  settings.icon = app::IconPixels(kWindowIconSize);
+  return screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings);
 }

@@ -52,8 +52,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       }
       continue;
     }
-    const bool flag =
-        name == "--help" || name == "--version" || name == "--fullscreen" || name == "--mute";
+    const bool flag = name == "--help" || name == "--version" || name == "--fullscreen" ||
+                      name == "--mute" || name == "--integer";
     if (flag && has_value) return Bad("option '" + name + "' takes no value");
     if (name == "--help") {
       parsed.command = ParsedOptions::kHelp;
@@ -67,6 +67,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       parsed.settings.fullscreen = true;
     } else if (name == "--mute") {
       parsed.settings.mute = true;
+    } else if (name == "--integer") {
+      parsed.settings.integer = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Bad("unknown option '" + arg + "'");
     } else {
@@ -85,6 +87,8 @@ std::string Usage() {
          "  --scale N     start the window at N times 640 by 400 pixels (N from " +
          std::to_string(kMinScale) + " to " + std::to_string(kMaxScale) +
          ")\n"
+         "  --integer     scale the picture by whole multiples only, centred on black (F10\n"
+         "                switches)\n"
          "  --mute        open no sound device: the beeps are silent\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"

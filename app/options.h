@@ -1,6 +1,6 @@
 // The command line: options that set how the window and the sound start. DEPARTURE: the
-// program takes options (--help, --version, --fullscreen, --scale N, --mute); the game itself
-// takes nothing from the command line.
+// program takes options (--help, --version, --fullscreen, --scale N, --integer, --mute); the
+// game itself takes nothing from the command line.
 #pragma once
 
 #include <string>

@@ -22,6 +22,12 @@ struct Target {
 constexpr Target kTargets[] = {
     {"BM_Compose", "compose the 640x400 screen (colour numbers)", 0.5e-3, "< 0.5 ms"},
     {"BM_ComposeRgb", "compose the 640x400 screen (RGB)", 0.5e-3, "< 0.5 ms"},
+    {"BM_SharpScale1366", "scale the screen sharply to 1229x768 (1366x768 full screen)",
+     16.7e-3 / 4, "< 4.2 ms, a quarter of a 60 Hz refresh"},
+    {"BM_SharpScale1920", "scale the screen sharply to 1728x1080 (1920x1080 full screen)",
+     16.7e-3 / 4, "< 4.2 ms, a quarter of a 60 Hz refresh"},
+    {"BM_SharpScaleDisk", "scale a lifted disk's tiles sharply (1366x768 full screen)", 0.5e-3,
+     "< 0.5 ms"},
     {"BM_CheckTrapMsgNothingDue", "$PbCheckTrapMsg, nothing due", 3e-9, "< 3 ns"},
     {"BM_DelayStep", "one DelayStep, unpaced (test backend)", screen::kPauseSeconds,
      "< 200 ms, the pace it is slowed to"},

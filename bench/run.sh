@@ -49,6 +49,35 @@ export DISPLAY=":$(head -n1 "$fdfile")"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
   --markdown "$out/whole.md"
+kill $xvfb 2>/dev/null || true
+wait $xvfb 2>/dev/null || true
+
+# The same at a scale that is no whole multiple: the game in full screen on a laptop's 1366 by
+# 768, its picture sharply scaled to 1229 by 768 (the reference stays a window of 1280 by 800).
+# Full screen is the window manager's to give, so one runs here.
+echo
+echo "== Whole program in full screen on 1366x768, scaled to 1229x768 ($runs runs)"
+rm -f "$fdfile"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$fdfile" ] && break
+  sleep 0.05
+done
+if [ ! -s "$fdfile" ]; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$fdfile")"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT
+for _ in $(seq 100); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.05
+done
+"$out/xbench" --game "$game" --game-arg --fullscreen --reference "$out/sdl_reference" \
+  --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
 
 # The page beside the window, where make web built it.
 web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "screen/model.h"
+#include "screen/placement.h"
 #include "screen/screen.h"
+#include "screen/sharp_scale.h"
 
 namespace {
 
@@ -59,6 +61,35 @@ void BM_ComposeRgb(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComposeRgb)->Unit(benchmark::kMicrosecond);
+
+// The whole busy screen scaled sharply into a full screen, as a present does after the window
+// changed size; and the changed tiles of a lifted disk, as after a key.
+void SharpScale(benchmark::State& state, int width, int height, screen::Rect part) {
+  const auto model = BusyScreen();
+  std::vector<std::uint32_t> picture(screen::kWidth * screen::kHeight);
+  model->ComposeRgb(picture.data());
+  const screen::Placement place = screen::PlacePicture(width, height);
+  screen::SharpScaler scaler;
+  scaler.Prepare(place);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(place.rect.w) * place.rect.h);
+  for (auto _ : state) {
+    scaler.Scale(picture.data(), part, out.data(), place.rect.w);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+void BM_SharpScale1366(benchmark::State& state) {
+  SharpScale(state, 1366, 768, screen::Rect{0, 0, screen::kWidth, screen::kHeight});
+}
+BENCHMARK(BM_SharpScale1366)->Unit(benchmark::kMicrosecond);
+void BM_SharpScale1920(benchmark::State& state) {
+  SharpScale(state, 1920, 1080, screen::Rect{0, 0, screen::kWidth, screen::kHeight});
+}
+BENCHMARK(BM_SharpScale1920)->Unit(benchmark::kMicrosecond);
+void BM_SharpScaleDisk(benchmark::State& state) {
+  SharpScale(state, 1366, 768, screen::Rect{0, 272, 192, 16});
+}
+BENCHMARK(BM_SharpScaleDisk)->Unit(benchmark::kMicrosecond);
 
 // The check made before every statement, when no service is due. The memory clobber keeps the
 // counter in memory, as it is among the statements of a real program.

@@ -2,7 +2,10 @@
 // types real key events through XTest and watches the pixels on the X server with XGetImage.
 //
 //   xbench --game build/karometteran --reference build-bench/bench/sdl_reference
-//          [--runs 3] [--start-runs 7] [--markdown FILE]
+//          [--game-arg ARG]... [--runs 3] [--start-runs 7] [--markdown FILE]
+//
+// --game-arg passes an option to the game, --fullscreen for instance, to measure it at the
+// scale a full screen gives.
 //
 // For each program, the median over the runs of:
 //   start to first frame      fork until the first picture's pixels are on the server
@@ -45,6 +48,7 @@
 #include <vector>
 
 #include "screen/clock_rate.h"
+#include "screen/placement.h"
 #include "tests/model/puzzle.h"
 
 namespace {
@@ -163,25 +167,20 @@ class X {
     return best;
   }
 
-  // Where screen pixel (x, y) of 640 by 400 shows in the window: the picture at the largest
-  // integer scale that fits, centred.
-  struct Geometry {
-    int scale = 1, left = 0, top = 0;
-  };
+  // Where the 640 by 400 picture shows in the window: filling the largest 16:10 area of it,
+  // centred, as the game places it (a whole multiple where the window is one).
+  using Geometry = screen::Rect;
   Geometry Measure(Window w) {
     XWindowAttributes a{};
     XGetWindowAttributes(display_, w, &a);
-    Geometry g;
-    g.scale = std::max(1, std::min(a.width / 640, a.height / 400));
-    g.left = (a.width - 640 * g.scale) / 2;
-    g.top = (a.height - 400 * g.scale) / 2;
-    return g;
+    return screen::PlacePicture(a.width, a.height).rect;
   }
 
-  // 0xRRGGBB of the window's pixel, or -1 when it cannot be read.
+  // 0xRRGGBB of the window's pixel that holds the centre of screen pixel (x, y), or -1 when it
+  // cannot be read.
   long Pixel(Window w, const Geometry& g, int x, int y) {
-    const int wx = g.left + x * g.scale + g.scale / 2;
-    const int wy = g.top + y * g.scale + g.scale / 2;
+    const int wx = g.x + static_cast<int>((2 * x + 1) * std::int64_t{g.w} / 1280);
+    const int wy = g.y + static_cast<int>((2 * y + 1) * std::int64_t{g.h} / 800);
     XImage* image = XGetImage(display_, w, wx, wy, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return -1;
     const long rgb = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
@@ -332,6 +331,7 @@ struct Program {
   std::string name;
   std::string path;
   Script script;
+  std::vector<std::string> args;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -344,7 +344,11 @@ class Run {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-      execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(program.path.c_str())};
+      for (const std::string& arg : program.args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(program.path.c_str(), argv.data());
       std::perror(program.path.c_str());
       _exit(127);
     }
@@ -353,7 +357,8 @@ class Run {
 
   // Seconds from the fork until the first picture is on the server.
   double FirstFrame() {
-    const auto shown = WaitFor(program_.script.first_frame, 20.0, 100);
+    // The window may still change its size (to a full screen) before its first picture.
+    const auto shown = WaitFor(program_.script.first_frame, 20.0, 100, true);
     x_.Focus(window_);
     return Seconds(start_, shown);
   }
@@ -366,7 +371,8 @@ class Run {
     return Seconds(typed, WaitFor(step.until, 5.0, poll_us));
   }
 
-  Clock::time_point WaitFor(const std::vector<Probe>& probes, double timeout_s, int poll_us) {
+  Clock::time_point WaitFor(const std::vector<Probe>& probes, double timeout_s, int poll_us,
+                            bool measure = false) {
     const auto deadline = Clock::now() + duration<double>(timeout_s);
     for (;;) {
       bool all = true;
@@ -384,6 +390,7 @@ class Run {
       }
       const auto now = Clock::now();
       if (all) return now;
+      if (measure && window_ != 0) geometry_ = x_.Measure(window_);
       if (now > deadline) {
         std::ostringstream what;
         what << "timed out waiting for";
@@ -399,6 +406,12 @@ class Run {
   }
 
   pid_t pid() const { return pid_; }
+
+  // Where the picture is now, once the window has settled (in full screen, say).
+  void Remeasure() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (window_ != 0) geometry_ = x_.Measure(window_);
+  }
 
   void Stop() {
     if (pid_ <= 0) return;
@@ -532,6 +545,7 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   const Script& script = program.script;
   Run run(x, program);
   run.FirstFrame();
+  run.Remeasure();
   for (const Step& step : script.before_idle)
     run.Do(step);
 
@@ -696,6 +710,7 @@ std::vector<Row> Rows(const Figures& g, const Figures& r) {
 
 int main(int argc, char** argv) {
   std::string game, reference, markdown;
+  std::vector<std::string> game_args;
   int runs = 3, start_runs = 7;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
@@ -709,18 +724,20 @@ int main(int argc, char** argv) {
       start_runs = std::max(1, std::atoi(value.c_str()));
     } else if (flag == "--markdown") {
       markdown = value;
+    } else if (flag == "--game-arg") {
+      game_args.push_back(value);
     }
   }
   if (game.empty() || reference.empty()) {
     std::fprintf(stderr,
-                 "usage: xbench --game PROGRAM --reference PROGRAM [--runs N] "
-                 "[--start-runs N] [--markdown FILE]\n");
+                 "usage: xbench --game PROGRAM --reference PROGRAM [--game-arg ARG]... "
+                 "[--runs N] [--start-runs N] [--markdown FILE]\n");
     return 2;
   }
   try {
     X x;
-    const Program programs[2] = {{"game", game, GameScript()},
-                                 {"reference", reference, ReferenceScript()}};
+    const Program programs[2] = {{"game", game, GameScript(), game_args},
+                                 {"reference", reference, ReferenceScript(), {}}};
     Figures figures[2];
     std::mt19937 random(6);
     // "--game none" measures the reference alone.

@@ -25,6 +25,8 @@ std::deque<std::string> KeysForText(const std::string& utf8) {
 KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
   echo_ = '\0';
   switch (name) {
+    case KeyName::kF10:  // DEPARTURE: F10 switches whole multiples only and types nothing
+      return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleWholeScale};
     case KeyName::kF11:  // DEPARTURE: F11 switches full screen and types nothing
       return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleFullScreen};
     case KeyName::kKeypad0:

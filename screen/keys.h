@@ -56,10 +56,15 @@ enum class KeyName {
   kTab,
   kEscape,
   kF11,
+  kF10,  // after F11: a page names the keys by their number here
 };
 
 // What a key press means for the window, beside any key it types.
-enum class WindowAction { kNone, kToggleFullScreen };
+enum class WindowAction {
+  kNone,
+  kToggleFullScreen,  // F11
+  kToggleWholeScale,  // F10: whole multiples only, or the picture filling the window
+};
 
 struct KeyPress {
   std::string key;  // the key it types, or empty

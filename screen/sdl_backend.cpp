@@ -31,7 +31,7 @@ SdlBackend::SdlBackend()
           [this] { return !keys_.empty(); }) {}
 
 bool SdlBackend::Open(const char* title, const StartSettings& settings, std::string& error) {
-  if (!video_.Open(title, settings.fullscreen, settings.scale, error)) return false;
+  if (!video_.Open(title, settings, error)) return false;
   if (settings.mute) {
     sound_ = std::make_unique<SilentSound>();
   } else {
@@ -130,6 +130,9 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     case InputEvent::kToggleFullScreen:
       video_.ToggleFullScreen();
+      break;
+    case InputEvent::kToggleWholeScale:
+      video_.ToggleWholeScale();
       break;
     case InputEvent::kKeys:
       for (std::string& key : input.keys)

@@ -20,6 +20,8 @@ KeyName KeyNameOf(SDL_Scancode code) {
       return KeyName::kTab;
     case SDL_SCANCODE_ESCAPE:
       return KeyName::kEscape;
+    case SDL_SCANCODE_F10:
+      return KeyName::kF10;
     case SDL_SCANCODE_F11:
       return KeyName::kF11;
     default:
@@ -45,6 +47,8 @@ InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {
           translator.Press(KeyNameOf(event.key.keysym.scancode), event.key.repeat != 0);
       if (press.action == WindowAction::kToggleFullScreen)
         return InputEvent{InputEvent::kToggleFullScreen, {}};
+      if (press.action == WindowAction::kToggleWholeScale)
+        return InputEvent{InputEvent::kToggleWholeScale, {}};
       InputEvent typed{InputEvent::kKeys, {}};
       if (!press.key.empty()) typed.keys.push_back(std::move(press.key));
       return typed;

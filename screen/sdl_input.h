@@ -18,6 +18,7 @@ struct InputEvent {
     kLost,              // what the window shows is lost
     kKeys,              // the keys in `keys` were typed (none, when a keypad digit's echo)
     kToggleFullScreen,  // F11
+    kToggleWholeScale,  // F10
   };
   Kind kind = kNothing;
   std::vector<std::string> keys;

@@ -17,12 +17,15 @@ SDL_Rect ToSdl(const Rect& r) {
 }  // namespace
 
 SdlVideo::~SdlVideo() {
+  if (scaled_surface_ != nullptr) SDL_FreeSurface(scaled_surface_);
   if (picture_ != nullptr) SDL_FreeSurface(picture_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (initialised_) SDL_Quit();
 }
 
-bool SdlVideo::Open(const char* title, bool fullscreen, int scale, std::string& error) {
+bool SdlVideo::Open(const char* title, const StartSettings& settings, std::string& error) {
+  int scale = settings.scale;
+  fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   {
     QuietStderr quiet;
@@ -51,9 +54,19 @@ bool SdlVideo::Open(const char* title, bool fullscreen, int scale, std::string& 
   }
   // Full screen at the start leaves, on F11, for a window of the scale.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                       (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
                              kHeight * scale, flags);
+  if (window_ != nullptr && settings.icon_size > 0 &&
+      settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
+    std::vector<std::uint32_t> icon = settings.icon;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), settings.icon_size, settings.icon_size, 32, settings.icon_size * 4,
+            SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetWindowIcon(window_, surface);  // copied: the surface may go
+      SDL_FreeSurface(surface);
+    }
+  }
   // The picture is scaled straight into the window's own surface, so that a present sends the
   // X server only the parts that changed.
   bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
@@ -91,36 +104,67 @@ void SdlVideo::Present() {
     model.ComposeRgb(pixels_.data());
     shown_ = model.generation();
   }
-  const Placement place = PlacePicture(surface->w, surface->h);
-  if (damaged_ || !place.whole() || surface != surface_ || place.rect != place_) {
+  const Placement place = PlacePicture(surface->w, surface->h, fit_);
+  if (damaged_ || surface != surface_ || place.rect != place_) {
     // All of it, on a black surround.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_Rect to = ToSdl(place.rect);
-    if (place.whole()) {
-      SDL_BlitScaled(picture_, nullptr, surface, &to);
-    } else if (SDL_Surface* same = SDL_ConvertSurface(picture_, surface->format, 0)) {
-      SDL_SoftStretchLinear(same, nullptr, surface, &to);
-      SDL_FreeSurface(same);
-    }
+    Scale(surface, place, Rect{0, 0, kWidth, kHeight});
     SDL_UpdateWindowSurface(window_);
     std::copy(pixels_.begin(), pixels_.end(), on_screen_.begin());
     surface_ = surface;
     place_ = place.rect;
   } else {
     // Only the tiles that differ from what the window shows.
-    const int scale = place.scale;
     std::vector<SDL_Rect> parts;
-    for (const Rect& part : ChangedTiles(pixels_.data(), on_screen_.data())) {
-      SDL_Rect from = ToSdl(part);
-      SDL_Rect to{place.rect.x + part.x * scale, place.rect.y + part.y * scale, part.w * scale,
-                  part.h * scale};
-      parts.push_back(to);
-      SDL_BlitScaled(picture_, &from, surface, &to);
-    }
+    for (const Rect& part : ChangedTiles(pixels_.data(), on_screen_.data()))
+      parts.push_back(Scale(surface, place, part));
     if (!parts.empty())
       SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
   }
   damaged_ = false;
+}
+
+SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {
+  if (place.whole()) {
+    // Each pixel a square: SDL's own stretch repeats pixels exactly.
+    const int scale = place.scale;
+    SDL_Rect source = ToSdl(from);
+    SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
+                from.h * scale};
+    SDL_BlitScaled(picture_, &source, surface, &to);
+    return to;
+  }
+  scaler_.Prepare(place);
+  const SDL_PixelFormat* format = surface->format;
+  const bool rgb = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&
+                   format->Gmask == 0xFF00 && format->Bmask == 0xFF;
+  Rect part;
+  if (rgb) {
+    // Straight into the window's pixels.
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return SDL_Rect{0, 0, 0, 0};
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(place.rect.y) * surface->pitch + place.rect.x * 4;
+    part = scaler_.Scale(pixels_.data(), from, reinterpret_cast<std::uint32_t*>(origin),
+                         surface->pitch / 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    // Through pixels of its own, which SDL converts.
+    if (scaled_surface_ == nullptr || scaled_surface_->w != place.rect.w ||
+        scaled_surface_->h != place.rect.h) {
+      if (scaled_surface_ != nullptr) SDL_FreeSurface(scaled_surface_);
+      scaled_.assign(static_cast<std::size_t>(place.rect.w) * place.rect.h, 0);
+      scaled_surface_ =
+          SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), place.rect.w, place.rect.h, 32,
+                                             place.rect.w * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (scaled_surface_ == nullptr) return SDL_Rect{0, 0, 0, 0};
+      SDL_SetSurfaceBlendMode(scaled_surface_, SDL_BLENDMODE_NONE);
+    }
+    part = scaler_.Scale(pixels_.data(), from, scaled_.data(), place.rect.w);
+    SDL_Rect source = ToSdl(part);
+    SDL_Rect to{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
+    SDL_BlitSurface(scaled_surface_, &source, surface, &to);
+  }
+  return SDL_Rect{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
 }
 
 }  // namespace screen

@@ -1,5 +1,6 @@
-// The SDL video part: the window, full screen, and presenting the screen model in it, only the
-// tiles that changed where it can.
+// The SDL video part: the window, its icon, full screen, and presenting the screen model in it,
+// filling the window sharply or at whole multiples only, and only the tiles that changed where
+// it can.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,8 @@
 #include "screen/backend.h"
 #include "screen/model.h"
 #include "screen/placement.h"
+#include "screen/sharp_scale.h"
+#include "screen/window.h"
 
 namespace screen {
 
@@ -21,12 +24,18 @@ class SdlVideo {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
 
-  // Starts SDL's video and events and opens the window at this whole scale, or at the largest
-  // that fits the screen for 0, in full screen if asked. False, with the reason, when there is
-  // no window to be had.
-  bool Open(const char* title, bool fullscreen, int scale, std::string& error);
+  // Starts SDL's video and events and opens the window as the settings say: at their whole
+  // scale, or at the largest that fits the screen for 0, in full screen if asked, with their
+  // icon, filling itself or at whole multiples only. False, with the reason, when there is no
+  // window to be had.
+  bool Open(const char* title, const StartSettings& settings, std::string& error);
 
   void ToggleFullScreen();
+  // Whole multiples only, or the picture filling the window.
+  void ToggleWholeScale() {
+    fit_ = fit_ == Fit::kWhole ? Fit::kFill : Fit::kWhole;
+    damaged_ = true;
+  }
   // The window was uncovered, resized or moved: all of it is drawn at the next present.
   void Damage() { damaged_ = true; }
   // What the window shows is lost: composed and drawn afresh at the next present.
@@ -45,6 +54,10 @@ class SdlVideo {
   void Present();
 
  private:
+  // Scales the picture's part `from` to the placement into the surface; gives the part of the
+  // surface written.
+  SDL_Rect Scale(SDL_Surface* surface, const Placement& place, const Rect& from);
+
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   std::vector<std::uint32_t> pixels_;  // the composed picture, ARGB
@@ -53,6 +66,11 @@ class SdlVideo {
   std::vector<std::uint32_t> on_screen_ = std::vector<std::uint32_t>(kWidth * kHeight);
   SDL_Surface* surface_ = nullptr;
   Rect place_;
+  Fit fit_ = Fit::kFill;
+  SharpScaler scaler_;
+  // Where the scaler writes when the window's pixels are not 0xRRGGBB.
+  std::vector<std::uint32_t> scaled_;
+  SDL_Surface* scaled_surface_ = nullptr;
   std::uint64_t shown_ = ~std::uint64_t{0};
   bool damaged_ = true;
   double refresh_ = 1.0 / 60;

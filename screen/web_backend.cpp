@@ -226,10 +226,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
 }
 
 // Where the picture goes on a page of this many device pixels: left, top, width, height and
-// the whole scale (0 below 1), as the window places it.
+// the whole scale (0 below 1), as the window places it with whole multiples only (the page
+// draws no sharp reduction of its own).
 extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height) {
   static int out[5];
-  const screen::Placement place = screen::PlacePicture(width, height);
+  const screen::Placement place = screen::PlacePicture(width, height, screen::Fit::kWhole);
   out[0] = place.rect.x;
   out[1] = place.rect.y;
   out[2] = place.rect.w;

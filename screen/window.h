@@ -2,6 +2,9 @@
 // and closes it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace screen {
 
 // How the window and the sound start.
@@ -9,6 +12,10 @@ struct StartSettings {
   bool fullscreen = false;  // in full screen
   int scale = 0;            // the window's whole scale; 0: the largest that fits the screen
   bool mute = false;        // no sound device is opened: every beep is silent
+  bool integer = false;     // whole multiples of the picture only, centred on black
+  // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
+  int icon_size = 0;
+  std::vector<std::uint32_t> icon;
 };
 
 // Opens /dev/null as standard input, output or error where the program was started with one of

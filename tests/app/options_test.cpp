@@ -14,6 +14,7 @@ struct Case {
   int scale = 0;
   bool mute = false;
   std::string error = "";  // a part of the complaint, for kBad
+  bool integer = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
@@ -39,6 +40,7 @@ TEST_P(Arguments, GiveTheirCommandAndSettings) {
   EXPECT_EQ(parsed.settings.fullscreen, c.fullscreen);
   EXPECT_EQ(parsed.settings.scale, c.scale);
   EXPECT_EQ(parsed.settings.mute, c.mute);
+  EXPECT_EQ(parsed.settings.integer, c.integer);
 }
 
 constexpr auto kRun = ParsedOptions::kRun;
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--scale", "03"}, kRun, false, 3},
         Case{{"--mute", "--scale", "2", "--fullscreen"}, kRun, true, 2, true},
         Case{{"--scale", "2", "--scale", "5"}, kRun, false, 5},
+        Case{{"--integer", "--fullscreen"}, kRun, true, 0, false, "", true},
         // --help and --version act where they stand; what follows is not read.
         Case{{"--help"}, kHelp}, Case{{"--version"}, kVersion},
         Case{{"--mute", "--help", "--nonsense"}, kHelp}, Case{{"--version", "extra"}, kVersion},
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--scale", "--mute"}, kBad, false, 0, false, "'--mute' is no scale"},
         // Options that take no value, options that do not exist, and the game's own input.
         Case{{"--mute=yes"}, kBad, false, 0, false, "'--mute' takes no value"},
+        Case{{"--integer=1"}, kBad, false, 0, false, "'--integer' takes no value"},
         Case{{"--help=me"}, kBad, false, 0, false, "'--help' takes no value"},
         Case{{"-h"}, kBad, false, 0, false, "unknown option '-h'"},
         Case{{"--full"}, kBad, false, 0, false, "unknown option '--full'"},

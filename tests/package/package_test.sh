@@ -99,7 +99,7 @@ check_installed() {
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$WORK/man.out" 2>"$WORK/man.err" ||
     fail "$label: man -l failed: $(cat "$WORK/man.err")"
   [ -s "$WORK/man.err" ] && fail "$label: man -l warns: $(head -n 5 "$WORK/man.err")"
-  for word in $readme_words --fullscreen --scale --mute; do
+  for word in $readme_words --fullscreen --scale --integer --mute; do
     grep -q -- "$word" "$WORK/man.out" || fail "$label: the manual page lacks '$word'"
   done
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace screen {
@@ -30,11 +31,17 @@ TEST(KeyTable, EachKeyThatIsNoTextTypesItsKeyOrActsOnTheWindow) {
       EXPECT_EQ(press.action, WindowAction::kNone);
     }
   }
-  // F11 toggles full screen once a press, however long it is held.
-  KeyTranslator translator;
-  EXPECT_EQ(translator.Press(KeyName::kF11, false).action, WindowAction::kToggleFullScreen);
-  EXPECT_EQ(translator.Press(KeyName::kF11, true).action, WindowAction::kNone);
-  EXPECT_EQ(translator.Press(KeyName::kF11, false).key, "");
+  // F11 toggles full screen, F10 whole multiples, once a press however long it is held, and
+  // neither types a key.
+  const std::pair<KeyName, WindowAction> toggles[] = {
+      {KeyName::kF11, WindowAction::kToggleFullScreen},
+      {KeyName::kF10, WindowAction::kToggleWholeScale}};
+  for (const auto& [name, action] : toggles) {
+    KeyTranslator translator;
+    EXPECT_EQ(translator.Press(name, false).action, action);
+    EXPECT_EQ(translator.Press(name, true).action, WindowAction::kNone);
+    EXPECT_EQ(translator.Press(name, false).key, "");
+  }
 }
 
 TEST(KeyTable, TextGivesOneKeyACharacterWithFullWidthDigitsAsDigits) {

@@ -53,7 +53,8 @@ TEST(SdlInput, EveryKeyboardPlaceHasItsName) {
       {SDL_SCANCODE_A, KeyName::kOther},
       {SDL_SCANCODE_1, KeyName::kOther},  // the main digits come as text
       {SDL_SCANCODE_KP_PERIOD, KeyName::kOther},
-      {SDL_SCANCODE_F10, KeyName::kOther},
+      {SDL_SCANCODE_F10, KeyName::kF10},
+      {SDL_SCANCODE_F9, KeyName::kOther},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyNameOf(c.code), c.name) << SDL_GetScancodeName(c.code);
@@ -78,6 +79,8 @@ TEST(SdlInput, EventsMeanKeysWindowChangesOrTheEnd) {
   EXPECT_EQ(Translate(reset, translator).kind, InputEvent::kLost);
   EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F11), translator).kind, InputEvent::kToggleFullScreen);
   EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F11, true), translator).kind, InputEvent::kKeys);
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F10), translator).kind, InputEvent::kToggleWholeScale);
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F10, true), translator).kind, InputEvent::kKeys);
 
   const InputEvent enter = Translate(KeyDown(SDL_SCANCODE_KP_ENTER), translator);
   EXPECT_EQ(enter.kind, InputEvent::kKeys);

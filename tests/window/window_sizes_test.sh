@@ -1,6 +1,6 @@
 # The game's window resized, maximised and switched to full screen and back, under a window
-# manager: the picture stays crisp, centred on black, at the largest integer scale that fits,
-# and identical to the render tool's once scaled back.
+# manager: the picture fills the largest 16:10 area, sharply scaled, black bars on one axis
+# only, and matches the render tool's picture; with F10 it keeps whole multiples, exactly.
 source "$(dirname "$0")/x_session.sh"
 
 x_start 1600x1000

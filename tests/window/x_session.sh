@@ -212,9 +212,30 @@ x_geometry() {
   eval "$(xdotool getwindowgeometry --shell "${1:-$WIN}" | grep -E '^(WIDTH|HEIGHT)=')"
 }
 
-# x_compare LABEL REFERENCE_PNG [WIN]: the window must show exactly the reference picture at the
-# largest integer scale that fits it, centred on black. On a difference, the reference, the
-# capture scaled back to 640 by 400 and their difference are left in $FAILURES.
+# How the game places its picture: "fill" (the largest 16:10 area, sharply scaled) unless the
+# test started it with --integer or pressed F10, when it is "whole" (whole multiples only).
+X_FIT=fill
+
+# x_place WIDTH HEIGHT: where the picture goes in a window of that size: sets PX, PY, PW, PH,
+# and PSCALE to its whole scale (0 when it is none).
+x_place() {
+  local width=$1 height=$2 scale=$(($1 / 640 < $2 / 400 ? $1 / 640 : $2 / 400))
+  if [ "$X_FIT" = whole ] && [ "$scale" -ge 1 ]; then
+    PW=$((640 * scale)) PH=$((400 * scale))
+  elif [ $((width * 400)) -ge $((height * 640)) ]; then
+    PH=$height PW=$(((height * 1280 + 400) / 800))
+  else
+    PW=$width PH=$(((width * 800 + 640) / 1280))
+  fi
+  PX=$(((width - PW) / 2)) PY=$(((height - PH) / 2))
+  PSCALE=0
+  [ $((PW % 640)) = 0 ] && [ $((PW / 640 * 400)) = "$PH" ] && PSCALE=$((PW / 640))
+}
+
+# x_compare LABEL REFERENCE_PNG [WIN]: the window must show the reference picture where x_place
+# puts it, on black: exactly, every pixel a square, at a whole scale; else with the centre of
+# each of the picture's pixels in its colour. On a difference, the reference, the capture
+# scaled back to 640 by 400 and their difference are left in $FAILURES.
 x_compare() {
   local label=$1 ref=$2 win=${3:-$WIN}
   local cap="$WORK/$label.window.png"
@@ -223,13 +244,22 @@ x_compare() {
     fail "$label: cannot capture the window ($(cat "$WORK/import.err"))"
     return
   fi
-  local scale=$((WIDTH / 640 < HEIGHT / 400 ? WIDTH / 640 : HEIGHT / 400))
+  x_place "$WIDTH" "$HEIGHT"
+  local scale=$PSCALE w=$PW h=$PH x=$PX y=$PY
   if [ "$scale" -lt 1 ]; then
-    fail "$label: window ${WIDTH}x${HEIGHT} is smaller than the screen"
+    if [ "$w" -lt 640 ]; then
+      fail "$label: window ${WIDTH}x${HEIGHT} is smaller than the screen"
+    elif "$BUILD_DIR/check_centres" "$cap" "$ref" "$x" "$y" "$w" "$h" >"$WORK/$label.centres"; then
+      note "$label: window ${WIDTH}x${HEIGHT}, filled ${w}x${h}+$x+$y, every pixel's centre right"
+    else
+      mkdir -p "$FAILURES"
+      cp "$ref" "$FAILURES/$label.expected.png"
+      cp "$cap" "$FAILURES/$label.window.png"
+      fail "$label: window ${WIDTH}x${HEIGHT} filled ${w}x${h}+$x+$y:" \
+        "$(head -n 3 "$WORK/$label.centres" | tr '\n' ';') (pictures in $FAILURES)"
+    fi
     return
   fi
-  local w=$((640 * scale)) h=$((400 * scale))
-  local x=$(((WIDTH - w) / 2)) y=$(((HEIGHT - h) / 2))
   convert -size "${WIDTH}x${HEIGHT}" xc:black \( "$ref" -sample "${w}x${h}!" \) \
     -geometry "+$x+$y" -composite "$WORK/$label.expected.png"
   local differ

@@ -24,6 +24,8 @@
 #include "screen/pacer.h"
 #include "screen/placement.h"
 #include "screen/screen.h"
+#include "screen/sharp_scale.h"
+#include "screen/tile_diff.h"
 #include "screen/window.h"
 
 // What the page (page.js) gives the program. Times are the page's milliseconds.
@@ -31,6 +33,12 @@
 EM_JS(double, PageNow, (), { return performance.now(); });
 EM_JS(void, PageShow, (const std::uint8_t* rgba), {
   Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+});
+// Parts of the picture scaled to its place (width by height pixels R, G, B, A), each part four
+// numbers: left, top, width, height.
+EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
+  Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                  HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
 });
 EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
   Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
@@ -56,6 +64,63 @@ constexpr double kRefresh = 1.0 / 60;
 
 double Seconds() {
   return PageNow() / 1000.0;
+}
+
+// The picture on the page's canvas, placed by the window's rule. At a whole multiple the page
+// enlarges the 640 by 400 picture itself, each pixel a square; anywhere else the picture is
+// scaled here, as the window scales it, and only the parts that changed go to the canvas.
+class Canvas {
+ public:
+  const Placement& Place(int width, int height, bool whole) {
+    place_ = PlacePicture(width, height, whole ? Fit::kWhole : Fit::kFill);
+    return place_;
+  }
+
+  // The picture, 640 by 400 pixels R, G, B, A, composed anew.
+  std::uint32_t* picture() { return picture_.data(); }
+
+  // Gives the page the picture as it is now; where the page does not enlarge it itself, the
+  // parts that changed since it was last given, scaled.
+  void Show() {
+    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()));
+    if (!place_.whole() && scaled_) Put(ChangedTiles(picture_.data(), shown_.data()));
+  }
+
+  // All of it, scaled to the place, into a canvas of its size.
+  void Paint() {
+    if (place_.whole() || place_.rect.w <= 0 || place_.rect.h <= 0) return;
+    scaled_ = true;
+    shown_ = picture_;
+    Put({Rect{0, 0, kWidth, kHeight}});
+  }
+
+ private:
+  void Put(const std::vector<Rect>& changed) {
+    if (changed.empty()) return;
+    const int w = place_.rect.w, h = place_.rect.h;
+    scaler_.Prepare(place_);
+    pixels_.resize(static_cast<std::size_t>(w) * h);
+    parts_.clear();
+    for (const Rect& from : changed) {
+      const Rect part = scaler_.Scale(picture_.data(), from, pixels_.data(), w);
+      parts_.insert(parts_.end(), {part.x, part.y, part.w, part.h});
+    }
+    PagePut(reinterpret_cast<const std::uint8_t*>(pixels_.data()), w, h, parts_.data(),
+            static_cast<int>(changed.size()));
+  }
+
+  Placement place_ = PlacePicture(kWidth, kHeight, Fit::kWhole);
+  bool scaled_ = false;  // whether the canvas holds a scaled picture, which shown_ tells
+  std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
+  std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  SharpScaler scaler_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<int> parts_;
+};
+
+Canvas& TheCanvas() {
+  static Canvas canvas;
+  return canvas;
 }
 
 class Page final : public Backend {
@@ -154,9 +219,10 @@ class Page final : public Backend {
   void Show(double now) {
     const Model& model = TheModel();
     model.Compose(colours_.data());
+    std::uint32_t* rgba = TheCanvas().picture();
     for (std::size_t i = 0; i < colours_.size(); ++i)
-      rgba_[i] = rgba_palette_[colours_[i] & 15];
-    PageShow(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+      rgba[i] = rgba_palette_[colours_[i] & 15];
+    TheCanvas().Show();
     shown_ = model.generation();
     last_show_ = now;
   }
@@ -170,7 +236,6 @@ class Page final : public Backend {
 
   std::array<std::uint32_t, 16> rgba_palette_{};
   std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);
-  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(kWidth * kHeight);
   std::uint64_t shown_ = ~std::uint64_t{0};
   double last_show_ = -1.0;
 };
@@ -208,13 +273,20 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
 // What the page's events give the program. Each gives -1 when no game runs.
 
 // A key pressed, by its name in the key table (KeyName's order). Gives 1 when the page is to
-// turn full screen on or off, else 0.
+// turn full screen on or off, 2 when it is to switch to whole multiples only or back, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
   using screen::KeyName;
   if (screen::g_page == nullptr) return -1;
-  if (name < 0 || name > static_cast<int>(KeyName::kF11)) return 0;
-  const auto action = screen::g_page->Press(static_cast<KeyName>(name), repeat != 0);
-  return action == screen::WindowAction::kToggleFullScreen ? 1 : 0;
+  if (name < 0 || name > static_cast<int>(KeyName::kF10)) return 0;
+  switch (screen::g_page->Press(static_cast<KeyName>(name), repeat != 0)) {
+    case screen::WindowAction::kToggleFullScreen:
+      return 1;
+    case screen::WindowAction::kToggleWholeScale:
+      return 2;
+    case screen::WindowAction::kNone:
+      break;
+  }
+  return 0;
 }
 
 // A character typed. Gives the count of keys dropped so far because the buffer was full.
@@ -225,16 +297,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
   return static_cast<int>(screen::g_page->dropped());
 }
 
-// Where the picture goes on a page of this many device pixels: left, top, width, height and
-// the whole scale (0 below 1), as the window places it with whole multiples only (the page
-// draws no sharp reduction of its own).
-extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height) {
+// Where the picture goes on a page of this many device pixels, as the window places it: the
+// largest area of its shape, or with `whole` the largest whole multiple. Gives left, top,
+// width, height and the whole scale (0 where the program scales it: call page_paint once the
+// canvas has the place's size).
+extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int whole) {
   static int out[5];
-  const screen::Placement place = screen::PlacePicture(width, height, screen::Fit::kWhole);
+  const screen::Placement& place = screen::TheCanvas().Place(width, height, whole != 0);
   out[0] = place.rect.x;
   out[1] = place.rect.y;
   out[2] = place.rect.w;
   out[3] = place.rect.h;
   out[4] = place.scale;
   return out;
+}
+
+// The whole picture, scaled to the last place, into the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
+  screen::TheCanvas().Paint();
 }

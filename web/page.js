@@ -7,7 +7,7 @@ var Module = (function () {
   const WIDTH = 640;
   const HEIGHT = 400;
   // The program's picture, 640 by 400, and the canvas that shows it on the page, as large as
-  // the picture is there in device pixels.
+  // the page is in device pixels.
   const picture = document.createElement('canvas');
   picture.width = WIDTH;
   picture.height = HEIGHT;
@@ -28,17 +28,23 @@ var Module = (function () {
     reads: 0,          // waits for a key begun
     ended: null,       // the program's exit status once it has ended
     keysDropped: 0,    // keys the full buffer had no room for
-    scale: 0,          // device pixels per picture pixel (0: shrunk below 1)
+    scale: 0,          // device pixels per picture pixel, or 0 where that is no whole number
+    place: null,       // the picture's place on the canvas in device pixels: x, y, width, height
+    whole: false,      // whether F10 asked for whole multiples only
     audio: 'none',     // the audio context's state
     audioRuns: 0,      // times it began to run
   };
 
   // ---- the picture -------------------------------------------------------------------------
 
+  // F10: whole multiples of the picture only, centred on black, instead of the largest area
+  // of its shape.
+  let whole = false;
+
   function show(rgba) {
     image.data.set(rgba);
     pictureContext.putImageData(image, 0, 0);
-    paint();
+    if (state.scale >= 1) drawWhole();  // elsewhere the program puts the parts that changed
     const now = performance.now();
     if (state.pictures === 0) {
       state.firstPicture = now;
@@ -49,53 +55,69 @@ var Module = (function () {
     state.lastPicture = now;
   }
 
-  // Each picture pixel a square of whole device pixels: the canvas has a pixel for each device
-  // pixel it covers, and the picture is scaled into it without smoothing. (A canvas of 640 by
-  // 400 stretched by CSS would land on fractions of device pixels at densities like 1.25 or
-  // 1.5, and blur its edges.)
-  function paint() {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(picture, 0, 0, canvas.width, canvas.height);
-  }
-
-  // The device pixel nearest to an offset that a CSS length reaches exactly: the browser lays
-  // out in 64ths of a CSS pixel and paints a canvas where that falls, so at a density like 1.25
-  // or 1.5 most device pixels lie between two layout units and the picture would straddle them.
-  function onDevicePixel(offset, ratio) {
-    const near = Math.floor(offset);
-    for (let step = 0; step < 128; step++) {
-      for (const d of [near - step, near + step]) {
-        const units = (d / ratio) * 64;
-        if (d >= 0 && Math.abs(units - Math.round(units)) < 1e-6) return d;
-      }
+  // Parts of the picture as the program scaled it to its place: left, top, width and height
+  // of each, four numbers a part.
+  function put(rgba, width, height, parts) {
+    const at = state.place;
+    if (!at || at.width !== width || at.height !== height) return;  // a place given up
+    const scaled = new ImageData(rgba, width, height);
+    for (let i = 0; i + 3 < parts.length; i += 4) {
+      context.putImageData(scaled, at.x, at.y, parts[i], parts[i + 1], parts[i + 2], parts[i + 3]);
     }
-    return near;
   }
 
-  // The largest whole scale of the page in device pixels, centred; below one picture pixel a
-  // device pixel, smoothly shrunk to fit.
+  // The canvas covers the page, a canvas pixel to each device pixel, and the picture is drawn
+  // into its place there on black. At a whole scale each picture pixel is a square of whole
+  // device pixels, enlarged here without smoothing; at any other size the program scales the
+  // picture sharply, as the window does, and puts it in pixel for pixel. (A canvas of the
+  // picture's own size would land on fractions of device pixels at densities like 1.25 or 1.5,
+  // and the browser would resample it.)
+  function paint() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    if (state.scale >= 1) {
+      drawWhole();
+    } else if (typeof Module._page_paint === 'function') {
+      Module._page_paint();
+    }
+  }
+
+  function drawWhole() {
+    const at = state.place;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, at.x, at.y, at.width, at.height);
+  }
+
+  // Placed by the program's rule, as the window is, in the page's device pixels: the largest
+  // area of the picture's shape, black bars on one axis only, or with F10 the largest whole
+  // multiple, centred on black.
   function place() {
     // Placed by the program, from its first picture on.
     if (typeof Module === 'undefined' || typeof Module._page_place !== 'function') return;
     const ratio = window.devicePixelRatio || 1;
-    const row = keysRow.offsetHeight;
-    const width = Math.max(1, Math.floor(root.clientWidth * ratio));
-    const height = Math.max(1, Math.floor((window.innerHeight - row) * ratio));
-    // The program places it as the window does: the largest whole scale, centred.
-    const at = Module._page_place(width, height) >> 2;
+    const cssWidth = root.clientWidth;
+    const cssHeight = Math.max(1, Math.floor(window.innerHeight - keysRow.getBoundingClientRect().height));
+    // The browser gives the page's CSS pixels as many device pixels as they round to; where
+    // that is a half pixel more, the last row or column is only half on the screen, and the
+    // picture keeps off it.
+    const width = Math.max(1, Math.round(cssWidth * ratio));
+    const height = Math.max(1, Math.round(cssHeight * ratio));
+    const at = Module._page_place(Math.max(1, Math.floor(cssWidth * ratio + 1e-6)),
+                                  Math.max(1, Math.floor(cssHeight * ratio + 1e-6)), whole ? 1 : 0) >> 2;
     const [x, y, w, h, scale] = HEAP32.subarray(at, at + 5);
-    canvas.classList.toggle('smooth', scale < 1);
-    const backing = scale >= 1 ? [w, h] : [WIDTH, HEIGHT];
-    if (canvas.width !== backing[0] || canvas.height !== backing[1]) {
-      canvas.width = backing[0];
-      canvas.height = backing[1];
-      paint();
-    }
-    canvas.style.left = onDevicePixel(x, ratio) / ratio + 'px';
-    canvas.style.top = onDevicePixel(y, ratio) / ratio + 'px';
-    canvas.style.width = w / ratio + 'px';
-    canvas.style.height = h / ratio + 'px';
+    const last = state.place;
+    const changed = canvas.width !== width || canvas.height !== height || !last || last.x !== x ||
+                    last.y !== y || last.width !== w || last.height !== h ||
+                    state.scale !== Math.max(0, scale);
     state.scale = Math.max(0, scale);
+    state.place = {x, y, width: w, height: h};
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    if (changed) paint();
   }
   window.addEventListener('resize', place);
   document.addEventListener('fullscreenchange', place);
@@ -149,7 +171,7 @@ var Module = (function () {
   const KEY_NAMES = {
     Enter: 1, NumpadEnter: 3, Numpad0: 4, Numpad1: 5, Numpad2: 6, Numpad3: 7, Numpad4: 8,
     Numpad5: 9, Numpad6: 10, Numpad7: 11, Numpad8: 12, Numpad9: 13, Backspace: 14, Tab: 15,
-    Escape: 16, F11: 17,
+    Escape: 16, F11: 17, F10: 18,
   };
   const RETURN = KEY_NAMES.Enter;
 
@@ -168,7 +190,13 @@ var Module = (function () {
   function press(name, repeat) {
     unlockAudio();
     if (typeof Module._page_press !== 'function') return;
-    if (Module._page_press(name, repeat ? 1 : 0) === 1) toggleFullScreen();
+    const action = Module._page_press(name, repeat ? 1 : 0);
+    if (action === 1) toggleFullScreen();
+    if (action === 2) {
+      whole = !whole;
+      state.whole = whole;
+      place();
+    }
     woken();
   }
 
@@ -329,7 +357,7 @@ var Module = (function () {
 
   return {
     page: {
-      show, waitForKey, waitFor, beep, setBeep, ended, state, picture,
+      show, put, waitForKey, waitFor, beep, setBeep, ended, state, picture,
     },
     canvas,
     print: (text) => console.log(text),

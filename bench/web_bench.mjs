@@ -15,17 +15,19 @@ import * as h from '../tests/web/harness.mjs';
 const markdownAt = process.argv.indexOf('--markdown');
 const markdown = markdownAt > 0 ? process.argv[markdownAt + 1] : null;
 
-// Times every picture put into the canvas, every key and every frame after a picture.
+// Times every put into a canvas (when it is done: the picture, and at a size that is no whole
+// multiple the scaled parts that changed), every key and every frame after a put.
 function instrument() {
   window.pictureTimes = [];
   window.keyTimes = [];
   window.frameAfterPicture = [];
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const result = put.apply(this, args);
     const at = performance.now();
     window.pictureTimes.push(at);
     requestAnimationFrame(() => window.frameAfterPicture.push([at, performance.now()]));
-    return put.apply(this, args);
+    return result;
   };
   addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
 }
@@ -86,35 +88,44 @@ h.run(async () => {
   await h.type(page, '2');
   await h.settled(page);
 
-  // Key to changed canvas: the key's event to the picture, and to the frame that shows it.
+  // Key to changed canvas: the key's event to the last put of its picture, and to the frame
+  // that shows it.
   async function keyToPicture(keys) {
     const results = [];
     for (const key of keys) {
       const before = await page.evaluate(() => [window.pictureTimes.length, window.keyTimes.length]);
       await page.keyboard.press(key);
       await h.settled(page);
-      await page.waitForFunction((n) => window.frameAfterPicture.length > n, {timeout: 5000}, before[0]);
-      const [key_at, picture, frame] = await page.evaluate((n, k) => [
-        window.keyTimes[k], window.pictureTimes[n], window.frameAfterPicture.find(([at]) => at === window.pictureTimes.at(-1))[1],
-      ], before[0], before[1]);
+      await page.waitForFunction(() => window.frameAfterPicture.some(([at]) => at === window.pictureTimes.at(-1)),
+                                 {timeout: 5000});
+      const [key_at, picture, frame] = await page.evaluate((k) => [
+        window.keyTimes[k], window.pictureTimes.at(-1), window.frameAfterPicture.find(([at]) => at === window.pictureTimes.at(-1))[1],
+      ], before[1]);
       results.push({picture: picture - key_at, frame: frame - key_at});
     }
     return results;
   }
-  const lifts = [];
-  const moves = [];
-  for (let i = 0; i < 5; i++) {
-    const [lift, move] = await keyToPicture(['1', '3']);
-    const [lift2, move2] = await keyToPicture(['3', '1']);
-    lifts.push(lift, lift2);
-    moves.push(move, move2);
+  // At 1280 by 800, twice the picture, and at 1366 by 768, where it fills 1229 by 768 and the
+  // program scales it sharply.
+  for (const [size, viewport] of [['2x', {width: 1280, height: 800}], ['1229x768', {width: 1366, height: 768}]]) {
+    await page.setViewport({...viewport, deviceScaleFactor: 1});
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const lifts = [];
+    const moves = [];
+    for (let i = 0; i < 5; i++) {
+      const [lift, move] = await keyToPicture(['1', '3']);
+      const [lift2, move2] = await keyToPicture(['3', '1']);
+      lifts.push(lift, lift2);
+      moves.push(move, move2);
+    }
+    for (const [name, list] of [['lift', lifts], ['move', moves]]) {
+      const p = median(list.map((r) => r.picture));
+      const f = median(list.map((r) => r.frame));
+      row(`key to canvas at ${size}, ${name}, median of ${list.length}`, `${p.toFixed(2)} ms`, '< 16.7 ms', p < 16.7);
+      row(`key to the frame showing it at ${size}, ${name}, median`, `${f.toFixed(1)} ms`, '< 33.4 ms (two frames)', f < 33.4);
+    }
   }
-  for (const [name, list] of [['lift', lifts], ['move', moves]]) {
-    const p = median(list.map((r) => r.picture));
-    const f = median(list.map((r) => r.frame));
-    row(`key to canvas, ${name}, median of ${list.length}`, `${p.toFixed(2)} ms`, '< 16.7 ms', p < 16.7);
-    row(`key to the frame showing it, ${name}, median`, `${f.toFixed(1)} ms`, '< 33.4 ms (two frames)', f < 33.4);
-  }
+  await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
 
   // The replay's pauses: 10 moves, 30 pauses; each pause ends with a drawing.
   await h.type(page, '7');

@@ -37,4 +37,9 @@ void InstallBackend(Backend* backend);
 // The backend installed, or nullptr while only the null backend is.
 Backend* InstalledBackend();
 
+// Runs the program on the installed backend until it ends, and gives its exit status: its
+// $PsEND's, 0 when it returns, 1 when it fails (told in one line on stderr, after "who: " when
+// who is given).
+int RunProgram(void (*program)(), const char* who);
+
 }  // namespace screen

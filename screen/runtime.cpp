@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -115,6 +116,22 @@ Backend* InstalledBackend() {
 
 void ServiceDue() {
   g_backend->Service();
+}
+
+int RunProgram(void (*program)(), const char* who) {
+  try {
+    program();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (const std::exception& failure) {
+    if (who != nullptr) {
+      std::fprintf(stderr, "%s: %s\n", who, failure.what());
+    } else {
+      std::fprintf(stderr, "%s\n", failure.what());
+    }
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace screen

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "screen/backend.h"
@@ -30,15 +29,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   TheModel() = Model();
   TheModel().SetColour(7);
   window.Rebase();
-  int status = 0;
-  try {
-    program();
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s: %s\n", ProgramName(), failure.what());
-    status = 1;
-  }
+  const int status = RunProgram(program, ProgramName());
   InstallBackend(nullptr);
   if (!window.StopSound()) {
     // The sound device hangs, and closing the window would wait for it as well: ending never

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -253,15 +252,7 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
   InstallBackend(&page);
   page.Show(Seconds());
   page.Rebase();
-  int status = 0;
-  try {
-    program();
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
-    status = 1;
-  }
+  const int status = RunProgram(program, nullptr);
   InstallBackend(nullptr);
   g_page = nullptr;
   PageEnded(status);

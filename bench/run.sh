@@ -34,18 +34,23 @@ fi
 
 echo "== Whole program under Xvfb ($runs runs)"
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-xvfb=$!
+# start_xvfb SIZE: a private Xvfb display of that size on a free number, in $xvfb and $DISPLAY.
+start_xvfb() {
+  rm -f "$fdfile"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$fdfile" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$fdfile")"
+}
+start_xvfb 1600x1000
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT
-for _ in $(seq 100); do
-  [ -s "$fdfile" ] && break
-  sleep 0.05
-done
-if [ ! -s "$fdfile" ]; then
-  echo "Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$fdfile")"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
   --markdown "$out/whole.md"
@@ -57,18 +62,7 @@ wait $xvfb 2>/dev/null || true
 # Full screen is the window manager's to give, so one runs here.
 echo
 echo "== Whole program in full screen on 1366x768, scaled to 1229x768 ($runs runs)"
-rm -f "$fdfile"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$fdfile" ] && break
-  sleep 0.05
-done
-if [ ! -s "$fdfile" ]; then
-  echo "Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$fdfile")"
+start_xvfb 1366x768
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT

@@ -243,6 +243,10 @@ Page* g_page = nullptr;
 
 }  // namespace
 
+// The page's standard streams are the browser's console, always open: nothing to reopen, and
+// no file system to compile in for it.
+void OpenStandardStreams() {}
+
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& /*settings: the page starts as the page is*/) {
   Page page;

@@ -35,9 +35,10 @@ fi
 echo "== Whole program under Xvfb ($runs runs)"
 fdfile=$(mktemp)
 # start_xvfb SIZE: a private Xvfb display of that size on a free number, in $xvfb and $DISPLAY.
+# -noreset, so that a run starting just as the last one left is not refused during a reset.
 start_xvfb() {
   rm -f "$fdfile"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break

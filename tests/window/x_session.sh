@@ -61,10 +61,14 @@ wait_until() {
 }
 
 # x_start [WIDTHxHEIGHT]: a fresh Xvfb display of depth 24 on a free display number.
+# -noreset: by default the server resets whenever its last client leaves (a game that ended, an
+# xdotool call), and a program that connects during the reset is refused; on a loaded machine
+# that window is wide enough for the next game to find "no display".
 x_start() {
   local size=${1:-1600x1000}
   rm -f "$WORK/display"  # a number left by an earlier server is no sign of this one
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" \
+    2>"$WORK/xvfb.log" &
   X_PID=$!
   x_pids+=("$X_PID")
   wait_until 20 test -s "$WORK/display" || { cat "$WORK/xvfb.log"; echo "Xvfb did not start"; exit 1; }

@@ -7,7 +7,7 @@
 #include "app/icon.h"
 #include "app/options.h"
 #include "game/game.h"
-#include "screen/window.h"
+#include "screen/startup.h"
 
 namespace {
 constexpr int kWindowIconSize = 64;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/window.h"
+#include "screen/startup.h"
 
 namespace app {
 

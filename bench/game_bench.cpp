@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "screen/testing.h"
+#include "screen/testing/testing.h"
 #include "tests/model/puzzle.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "screen/model.h"
-#include "screen/placement.h"
 #include "screen/screen.h"
-#include "screen/sharp_scale.h"
+#include "screen/units/placement.h"
+#include "screen/units/sharp_scale.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "screen/clock_rate.h"
-#include "screen/placement.h"
+#include "screen/units/placement.h"
 #include "tests/model/puzzle.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "screen/clock_rate.h"
 #include "screen/screen.h"
-#include "screen/testing.h"
-#include "screen/window.h"
+#include "screen/startup.h"
+#include "screen/testing/testing.h"
 
 namespace {
 

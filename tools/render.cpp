@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 #include "screen/model.h"
-#include "screen/testing.h"
+#include "screen/testing/testing.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "game/game.h"
 #include "screen/model.h"
-#include "screen/testing.h"
+#include "screen/testing/testing.h"
 #include "tests/model/puzzle.h"
 
 namespace game_test {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "game/game.h"
-#include "screen/png.h"
-#include "screen/testing.h"
+#include "screen/testing/png.h"
+#include "screen/testing/testing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screen/screen.h"
-#include "screen/testing.h"
+#include "screen/testing/testing.h"
 
 namespace screen {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/keys.h"
 #include "screen/screen.h"
-#include "screen/testing.h"
+#include "screen/testing/testing.h"
+#include "screen/units/keys.h"
 
 namespace screen::testing {
 namespace {

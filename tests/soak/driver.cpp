@@ -5,8 +5,8 @@
 
 #include "game/game.h"
 #include "game/state.h"
-#include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/units/keys.h"
 
 namespace soak {
 

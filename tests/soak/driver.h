@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/testing.h"
+#include "screen/testing/testing.h"
 #include "tests/soak/invariants.h"
 
 namespace soak {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "screen/model.h"
-#include "screen/png.h"
+#include "screen/testing/png.h"
 
 int main(int argc, char** argv) {
   if (argc != 7) {

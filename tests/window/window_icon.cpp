@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/png.h"
+#include "screen/testing/png.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

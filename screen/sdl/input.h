@@ -1,0 +1,34 @@
+// The SDL input part: what one SDL event means to the program, as a function of the event.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/units/keys.h"
+
+namespace screen {
+
+struct InputEvent {
+  enum Kind {
+    kNothing,           // nothing the program cares about
+    kClose,             // the window is closed, or the program asked to quit
+    kRedraw,            // the window was uncovered, resized or moved
+    kLost,              // what the window shows is lost
+    kKeys,              // the keys in `keys` were typed (none, when a keypad digit's echo)
+    kToggleFullScreen,  // F11
+    kToggleWholeScale,  // F10
+  };
+  Kind kind = kNothing;
+  std::vector<std::string> keys;
+};
+
+// The platform-neutral name of the key at a place of the keyboard.
+KeyName KeyNameOf(SDL_Scancode code);
+
+// What an event means. The translator is given every event, to keep a keypad digit from
+// counting twice.
+InputEvent Translate(const SDL_Event& event, KeyTranslator& translator);
+
+}  // namespace screen

@@ -1,0 +1,240 @@
+#include "screen/sdl/sound.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/sdl/quiet_stderr.h"
+#include "screen/units/beep.h"
+
+namespace screen {
+namespace {
+
+std::chrono::steady_clock::duration Seconds(double seconds) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds));
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// DEPARTURE: without a sound device the beeps are silent and the game plays on; said once. A
+// beep a few seconds later tries the device again.
+void SayNoSound(const std::string& reason) {
+  std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(), reason.c_str());
+}
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA, which SDL may play through, tells its troubles on stderr itself, a dozen lines at each
+// opening where there is no sound card; the program tells the outcome in one line. ALSA's own
+// error handler is replaced by one that says nothing, which touches no descriptor. The library
+// stays loaded from here on, so that the handler outlives SDL's unloading and loading it again.
+void QuietAlsa() {
+  static const bool quiet = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler == nullptr) return false;
+    set_handler(SayNothing);
+    return true;
+  }();
+  static_cast<void>(quiet);
+}
+
+// Opens the audio device and starts it playing; 0, with the reason, when there is none.
+SDL_AudioDeviceID OpenDevice(std::string& reason) {
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = SDL_GetError();
+    return 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kBeepSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+// The device and the audio subsystem go together, so that nothing of the sound keeps a thread
+// or a wake-up while the game is silent.
+void CloseDevice(SDL_AudioDeviceID device) {
+  if (device == 0) return;
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// How long the sound queued now takes to play.
+std::chrono::steady_clock::duration Playing(SDL_AudioDeviceID device) {
+  return Seconds(SDL_GetQueuedAudioSize(device) /
+                 (sizeof(std::int16_t) * static_cast<double>(kBeepSampleRate)));
+}
+
+}  // namespace
+
+SdlSound::SdlSound() {
+  // SDL's audio drivers note their own doings on stderr (the disk driver two lines at every
+  // opening); the program tells the outcome itself, in one line. Set before the sound's thread
+  // exists.
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+}
+
+SdlSound::~SdlSound() {
+  Stop();
+}
+
+void SdlSound::Beep() {
+  Shared& shared = *shared_;
+  {
+    std::lock_guard lock(shared.mutex);
+    if (shared.quit) return;
+    // Since a failed opening, silent until the next try is due.
+    if (!shared.running && !shared.retry.MayTry(SteadySeconds())) return;
+    ++shared.pending;
+    if (std::exchange(shared.running, true)) {
+      shared.wake.notify_one();
+      return;
+    }
+  }
+  // The last thread has closed its device and is returning, or is long gone.
+  Join();
+  // SIGTERM and SIGINT end the game through the window's event queue, which only the main
+  // thread waits on: the sound's threads (this one and the driver's, which it starts) never
+  // take them.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTERM);
+  sigaddset(&block, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  // An SDL thread, not a std::thread: SDL frees what it keeps for a thread of its own when
+  // that thread ends, and would leak it for any other.
+  auto* held = new std::shared_ptr<Shared>(shared_);
+  thread_ = SDL_CreateThread(
+      [](void* data) {
+        const std::shared_ptr<Shared> shared =
+            std::move(*static_cast<std::shared_ptr<Shared>*>(data));
+        delete static_cast<std::shared_ptr<Shared>*>(data);
+        Run(*shared);
+        return 0;
+      },
+      "beeper", held);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (thread_ == nullptr) {
+    delete held;
+    const std::string reason = SDL_GetError();
+    bool tell = false;
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.running = false;
+      shared.pending = 0;
+      tell = shared.retry.Failed(SteadySeconds());
+    }
+    if (tell) SayNoSound(reason);
+  }
+}
+
+bool SdlSound::Stop() {
+  if (!stopped_) {
+    stopped_ = true;
+    std::unique_lock lock(shared_->mutex);
+    shared_->quit = true;
+    shared_->wake.notify_one();
+    const bool ended = shared_->ended.wait_for(lock, kStopGrace, [&] { return !shared_->running; });
+    lock.unlock();
+    if (ended) {
+      Join();
+    } else if (thread_ != nullptr) {
+      // The driver hangs: the thread is left to it, holding what it shares with the program.
+      SDL_DetachThread(thread_);
+      thread_ = nullptr;
+      hung_ = true;
+    }
+  }
+  return !hung_;
+}
+
+void SdlSound::Run(Shared& shared) {
+  const std::vector<std::int16_t> samples = BeepSamples();
+  const auto bytes = static_cast<Uint32>(samples.size() * sizeof samples[0]);
+  const Clock::duration linger = Seconds(kSoundLingerSeconds);
+  SDL_AudioDeviceID device = 0;  // this thread alone touches it
+  Clock::time_point quiet_at{};  // when the queued sound will have played
+  std::unique_lock lock(shared.mutex);
+  while (!shared.quit) {
+    if (device == 0 && shared.pending == 0) break;  // silent again: the thread ends
+    if (device != 0) {
+      shared.wake.wait_until(lock, quiet_at + linger,
+                             [&] { return shared.quit || shared.pending > 0; });
+      if (shared.quit) break;
+    }
+    const int beeps = std::exchange(shared.pending, 0);
+    lock.unlock();
+    if (beeps > 0 && device == 0) {
+      std::string reason;
+      device = OpenDevice(reason);
+      lock.lock();
+      if (device == 0) {
+        const bool tell = shared.retry.Failed(SteadySeconds());
+        if (tell) {
+          lock.unlock();
+          SayNoSound(reason);
+          lock.lock();
+        }
+        break;
+      }
+      shared.retry.Opened();
+      lock.unlock();
+    }
+    if (beeps > 0) {
+      for (int i = 0; i < beeps; ++i) {
+        // A flood of keys beeps at every prompt: the queue, and its memory, stay bounded.
+        if (SDL_GetQueuedAudioSize(device) >
+            kMaxQueuedSoundSeconds * kBeepSampleRate * sizeof samples[0])
+          break;
+        SDL_QueueAudio(device, samples.data(), bytes);
+      }
+      quiet_at = Clock::now() + Playing(device);
+    } else if (device != 0 && Clock::now() >= quiet_at + linger) {
+      if (SDL_GetQueuedAudioSize(device) == 0) {
+        CloseDevice(device);
+        device = 0;
+      } else {  // the driver plays later than reckoned: wait for the rest
+        quiet_at = Clock::now() + Playing(device);
+      }
+    }
+    lock.lock();
+  }
+  if (device != 0) {  // the program ends
+    lock.unlock();
+    CloseDevice(device);
+    lock.lock();
+  }
+  // Beeps that came while the device failed are as silent as the one that tried it.
+  shared.pending = 0;
+  shared.running = false;
+  shared.ended.notify_all();
+}
+
+void SdlSound::Join() {
+  if (thread_ != nullptr) SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
+}
+
+}  // namespace screen

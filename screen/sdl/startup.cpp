@@ -1,0 +1,45 @@
+// The start-up of the real window: opens it, runs the program in it and closes it.
+#include "screen/startup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/screen.h"
+#include "screen/sdl/backend.h"
+#include "screen/sdl/quiet_stderr.h"
+
+namespace screen {
+
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings) {
+  if (InstalledBackend() != nullptr) {
+    std::fprintf(stderr, "%s: cannot open a window: another window or test session is live\n",
+                 ProgramName());
+    return 1;
+  }
+  SdlBackend window;
+  std::string error;
+  if (!window.Open(title, settings, error)) {
+    // DEPARTURE: without a display the program says so in one line and ends with status 1.
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
+    return 1;
+  }
+  InstallBackend(&window);
+  TheModel() = Model();
+  TheModel().SetColour(7);
+  window.Rebase();
+  const int status = RunProgram(program, ProgramName());
+  InstallBackend(nullptr);
+  if (!window.StopSound()) {
+    // The sound device hangs, and closing the window would wait for it as well: ending never
+    // waits on sound. The process ends here; the window goes with its connection to the display.
+    // Only stdout is flushed: a driver's own file may be held by its thread for ever.
+    std::fflush(stdout);
+    _exit(status);
+  }
+  return status;
+}
+
+}  // namespace screen

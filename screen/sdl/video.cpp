@@ -1,0 +1,170 @@
+#include "screen/sdl/video.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/sdl/quiet_stderr.h"
+#include "screen/units/tile_diff.h"
+
+namespace screen {
+namespace {
+
+SDL_Rect ToSdl(const Rect& r) {
+  return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+SdlVideo::~SdlVideo() {
+  if (scaled_surface_ != nullptr) SDL_FreeSurface(scaled_surface_);
+  if (picture_ != nullptr) SDL_FreeSurface(picture_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (initialised_) SDL_Quit();
+}
+
+bool SdlVideo::Open(const char* title, const StartSettings& settings, std::string& error) {
+  int scale = settings.scale;
+  fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  {
+    QuietStderr quiet;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display available (") + SDL_GetError() + ")";
+      return false;
+    }
+  }
+  initialised_ = true;
+  // Without a display SDL falls back on drivers that show nothing; a window nobody sees
+  // would wait for keys for ever. They serve only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "no display available (neither X11 nor Wayland answered)";
+    return false;
+  }
+  // On X11 the picture goes straight to the window; otherwise SDL would load OpenGL (and its
+  // threads) only to copy the same pixels.
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+    scale = InitialScale(usable.w, usable.h);
+  }
+  // Full screen at the start leaves, on F11, for a window of the scale.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                             kHeight * scale, flags);
+  if (window_ != nullptr && settings.icon_size > 0 &&
+      settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
+    std::vector<std::uint32_t> icon = settings.icon;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), settings.icon_size, settings.icon_size, 32, settings.icon_size * 4,
+            SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetWindowIcon(window_, surface);  // copied: the surface may go
+      SDL_FreeSurface(surface);
+    }
+  }
+  // The picture is scaled straight into the window's own surface, so that a present sends the
+  // X server only the parts that changed.
+  bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
+  if (window_ != nullptr && !surface) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+    surface = SDL_GetWindowSurface(window_) != nullptr;
+  }
+  pixels_.resize(kWidth * kHeight);
+  if (surface) {
+    picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kWidth, kHeight, 32, kWidth * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  }
+  if (picture_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_ = 1.0 / mode.refresh_rate;
+  return true;
+}
+
+void SdlVideo::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  damaged_ = true;
+}
+
+void SdlVideo::Present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  const Model& model = TheModel();
+  if (model.generation() != shown_) {
+    model.ComposeRgb(pixels_.data());
+    shown_ = model.generation();
+  }
+  const Placement place = PlacePicture(surface->w, surface->h, fit_);
+  if (damaged_ || surface != surface_ || place.rect != place_) {
+    // All of it, on a black surround.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    Scale(surface, place, Rect{0, 0, kWidth, kHeight});
+    SDL_UpdateWindowSurface(window_);
+    std::copy(pixels_.begin(), pixels_.end(), on_screen_.begin());
+    surface_ = surface;
+    place_ = place.rect;
+  } else {
+    // Only the tiles that differ from what the window shows.
+    std::vector<SDL_Rect> parts;
+    for (const Rect& part : ChangedTiles(pixels_.data(), on_screen_.data()))
+      parts.push_back(Scale(surface, place, part));
+    if (!parts.empty())
+      SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  }
+  damaged_ = false;
+}
+
+SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {
+  if (place.whole()) {
+    // Each pixel a square: SDL's own stretch repeats pixels exactly.
+    const int scale = place.scale;
+    SDL_Rect source = ToSdl(from);
+    SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
+                from.h * scale};
+    SDL_BlitScaled(picture_, &source, surface, &to);
+    return to;
+  }
+  scaler_.Prepare(place);
+  const SDL_PixelFormat* format = surface->format;
+  const bool rgb = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&
+                   format->Gmask == 0xFF00 && format->Bmask == 0xFF;
+  Rect part;
+  if (rgb) {
+    // Straight into the window's pixels.
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return SDL_Rect{0, 0, 0, 0};
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(place.rect.y) * surface->pitch + place.rect.x * 4;
+    part = scaler_.Scale(pixels_.data(), from, reinterpret_cast<std::uint32_t*>(origin),
+                         surface->pitch / 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    // Through pixels of its own, which SDL converts.
+    if (scaled_surface_ == nullptr || scaled_surface_->w != place.rect.w ||
+        scaled_surface_->h != place.rect.h) {
+      if (scaled_surface_ != nullptr) SDL_FreeSurface(scaled_surface_);
+      scaled_.assign(static_cast<std::size_t>(place.rect.w) * place.rect.h, 0);
+      scaled_surface_ =
+          SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), place.rect.w, place.rect.h, 32,
+                                             place.rect.w * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (scaled_surface_ == nullptr) return SDL_Rect{0, 0, 0, 0};
+      SDL_SetSurfaceBlendMode(scaled_surface_, SDL_BLENDMODE_NONE);
+    }
+    part = scaler_.Scale(pixels_.data(), from, scaled_.data(), place.rect.w);
+    SDL_Rect source = ToSdl(part);
+    SDL_Rect to{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
+    SDL_BlitSurface(scaled_surface_, &source, surface, &to);
+  }
+  return SDL_Rect{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
+}
+
+}  // namespace screen

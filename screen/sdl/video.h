@@ -1,0 +1,79 @@
+// The SDL video part: the window, its icon, full screen, and presenting the screen model in it,
+// filling the window sharply or at whole multiples only, and only the tiles that changed where
+// it can.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/backend.h"
+#include "screen/model.h"
+#include "screen/startup.h"
+#include "screen/units/placement.h"
+#include "screen/units/sharp_scale.h"
+
+namespace screen {
+
+class SdlVideo {
+ public:
+  SdlVideo() = default;
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // Starts SDL's video and events and opens the window as the settings say: at their whole
+  // scale, or at the largest that fits the screen for 0, in full screen if asked, with their
+  // icon, filling itself or at whole multiples only. False, with the reason, when there is no
+  // window to be had.
+  bool Open(const char* title, const StartSettings& settings, std::string& error);
+
+  void ToggleFullScreen();
+  // Whole multiples only, or the picture filling the window.
+  void ToggleWholeScale() {
+    fit_ = fit_ == Fit::kWhole ? Fit::kFill : Fit::kWhole;
+    damaged_ = true;
+  }
+  // The window was uncovered, resized or moved: all of it is drawn at the next present.
+  void Damage() { damaged_ = true; }
+  // What the window shows is lost: composed and drawn afresh at the next present.
+  void Lost() {
+    damaged_ = true;
+    shown_ = TheModel().generation() - 1;
+  }
+
+  // Whether the window shows anything other than the model.
+  bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
+  // Seconds between two refreshes of the display.
+  double refresh() const { return refresh_; }
+
+  // Shows the model: the changed tiles, or all of it on a black surround when the window's size
+  // or surface changed.
+  void Present();
+
+ private:
+  // Scales the picture's part `from` to the placement into the surface; gives the part of the
+  // surface written.
+  SDL_Rect Scale(SDL_Surface* surface, const Placement& place, const Rect& from);
+
+  bool initialised_ = false;
+  SDL_Window* window_ = nullptr;
+  std::vector<std::uint32_t> pixels_;  // the composed picture, ARGB
+  SDL_Surface* picture_ = nullptr;     // the same pixels, for blitting
+  // What the window shows, and where: a present sends only what differs.
+  std::vector<std::uint32_t> on_screen_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  SDL_Surface* surface_ = nullptr;
+  Rect place_;
+  Fit fit_ = Fit::kFill;
+  SharpScaler scaler_;
+  // Where the scaler writes when the window's pixels are not 0xRRGGBB.
+  std::vector<std::uint32_t> scaled_;
+  SDL_Surface* scaled_surface_ = nullptr;
+  std::uint64_t shown_ = ~std::uint64_t{0};
+  bool damaged_ = true;
+  double refresh_ = 1.0 / 60;
+};
+
+}  // namespace screen

@@ -1,0 +1,33 @@
+// The start-up of either platform (screen/sdl/startup.cpp, web/web_backend.cpp): opens the
+// window or the page, runs the program in it and closes it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace screen {
+
+// How the window and the sound start.
+struct StartSettings {
+  bool fullscreen = false;  // in full screen
+  int scale = 0;            // the window's whole scale; 0: the largest that fits the screen
+  bool mute = false;        // no sound device is opened: every beep is silent
+  bool integer = false;     // whole multiples of the picture only, centred on black
+  // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
+  int icon_size = 0;
+  std::vector<std::uint32_t> icon;
+};
+
+// Opens /dev/null as standard input, output or error where the program was started with one of
+// them closed, so that no file or connection the program opens later takes that descriptor (a
+// message on stderr would go into it). First thing in main, before any other thread exists.
+void OpenStandardStreams();
+
+// Opens a window with this title showing the screen, started as the settings say, installs it as
+// the backend, runs the program on the calling thread and closes everything when the program ends:
+// through $PsEND, by returning, or because the window was closed (SIGTERM and SIGINT close it
+// too). Gives the exit status: 0 for a normal end or a closed window, 1 when no window could be
+// opened (with one line on stderr saying why).
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings = {});
+
+}  // namespace screen

@@ -1,0 +1,102 @@
+// What an SDL event means to the program, without a display: events are made here, not read.
+#include "screen/sdl/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace screen {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+SDL_Event KeyDown(SDL_Scancode code, bool repeat = false) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = code;
+  event.key.repeat = repeat ? 1 : 0;
+  return event;
+}
+
+SDL_Event Text(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  return event;
+}
+
+SDL_Event Window(SDL_WindowEventID id) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = id;
+  return event;
+}
+
+TEST(SdlInput, EveryKeyboardPlaceHasItsName) {
+  struct Case {
+    SDL_Scancode code;
+    KeyName name;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_RETURN, KeyName::kReturn},
+      {SDL_SCANCODE_RETURN2, KeyName::kReturn2},
+      {SDL_SCANCODE_KP_ENTER, KeyName::kKeypadEnter},
+      {SDL_SCANCODE_KP_0, KeyName::kKeypad0},
+      {SDL_SCANCODE_KP_1, KeyName::kKeypad1},
+      {SDL_SCANCODE_KP_9, KeyName::kKeypad9},
+      {SDL_SCANCODE_BACKSPACE, KeyName::kBackspace},
+      {SDL_SCANCODE_TAB, KeyName::kTab},
+      {SDL_SCANCODE_ESCAPE, KeyName::kEscape},
+      {SDL_SCANCODE_F11, KeyName::kF11},
+      {SDL_SCANCODE_A, KeyName::kOther},
+      {SDL_SCANCODE_1, KeyName::kOther},  // the main digits come as text
+      {SDL_SCANCODE_KP_PERIOD, KeyName::kOther},
+      {SDL_SCANCODE_F10, KeyName::kF10},
+      {SDL_SCANCODE_F9, KeyName::kOther},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyNameOf(c.code), c.name) << SDL_GetScancodeName(c.code);
+  for (int digit = 1; digit <= 9; ++digit) {
+    KeyTranslator translator;
+    const InputEvent typed =
+        Translate(KeyDown(static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + digit - 1)), translator);
+    EXPECT_EQ(typed.keys, Keys{std::to_string(digit)});
+  }
+}
+
+TEST(SdlInput, EventsMeanKeysWindowChangesOrTheEnd) {
+  KeyTranslator translator;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(Translate(quit, translator).kind, InputEvent::kClose);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_CLOSE), translator).kind, InputEvent::kClose);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_EXPOSED), translator).kind, InputEvent::kRedraw);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_SIZE_CHANGED), translator).kind, InputEvent::kRedraw);
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  EXPECT_EQ(Translate(reset, translator).kind, InputEvent::kLost);
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F11), translator).kind, InputEvent::kToggleFullScreen);
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F11, true), translator).kind, InputEvent::kKeys);
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F10), translator).kind, InputEvent::kToggleWholeScale);
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_F10, true), translator).kind, InputEvent::kKeys);
+
+  const InputEvent enter = Translate(KeyDown(SDL_SCANCODE_KP_ENTER), translator);
+  EXPECT_EQ(enter.kind, InputEvent::kKeys);
+  EXPECT_EQ(enter.keys, Keys{"\r"});
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_A), translator).keys, Keys{});
+  EXPECT_EQ(Translate(Text("a１"), translator).keys, (Keys{"a", "1"}));
+  // A keypad digit with NumLock on: its press and its text, one key.
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_KP_4), translator).keys, Keys{"4"});
+  EXPECT_EQ(Translate(Text("4"), translator).keys, Keys{});
+  // With a mouse motion between them, the text is a key of its own.
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_KP_4), translator).keys, Keys{"4"});
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  EXPECT_EQ(Translate(motion, translator).kind, InputEvent::kNothing);
+  EXPECT_EQ(Translate(Text("4"), translator).keys, Keys{"4"});
+}
+
+}  // namespace
+}  // namespace screen

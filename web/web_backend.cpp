@@ -22,7 +22,7 @@
 #include "screen/startup.h"
 #include "screen/units/beep.h"
 #include "screen/units/keys.h"
-#include "screen/units/pacer.h"
+#include "screen/units/paced_backend.h"
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
@@ -31,8 +31,7 @@
 namespace screen {
 namespace {
 
-// A lead shorter than this is not waited for now: handing the thread to the page and getting
-// it back costs about a millisecond, and the next service waits it out with the rest.
+// The shortest lead worth a wait (see Page).
 constexpr double kMinWait = 0.002;
 // At most one picture a display refresh while the program runs late, flat out.
 constexpr double kRefresh = 1.0 / 60;
@@ -98,15 +97,11 @@ Canvas& TheCanvas() {
   return canvas;
 }
 
-class Page final : public Backend {
+class Page final : public PacedBackend {
  public:
-  Page()
-      : pacer_(
-            Seconds,
-            // A timed wait; a key ends it only where the pacer says one does (the program polls
-            // for it), so keys in a counting pause wake nothing.
-            [this](double seconds) { PageWaitFor(seconds * 1000.0, pacer_.KeyEndsWait() ? 1 : 0); },
-            [this] { return !keys_.empty(); }) {
+  // A lead shorter than kMinWait is not waited for now: handing the thread to the page and
+  // getting it back costs about a millisecond, and the next service waits it out with the rest.
+  Page() : PacedBackend(Seconds, kMinWait) {
     std::vector<float> beep;
     for (const std::int16_t sample : BeepSamples())
       beep.push_back(static_cast<float>(sample) / 32768.0f);
@@ -119,7 +114,7 @@ class Page final : public Backend {
   void Press(KeyName name, bool repeat) {
     KeyPress press = translator_.Press(name, repeat);
     translator_.Other();  // a page never echoes a keypad digit as text
-    if (!press.key.empty()) keys_.Push(std::move(press.key));
+    if (!press.key.empty()) keys().Push(std::move(press.key));
     switch (press.action) {
       case WindowAction::kToggleFullScreen:
         PageToggleFullScreen();
@@ -137,81 +132,42 @@ class Page final : public Backend {
     std::string text;
     AppendUtf8(text, ch);
     for (std::string& key : translator_.Text(text))
-      keys_.Push(std::move(key));
+      keys().Push(std::move(key));
   }
 
-  std::size_t dropped() const { return keys_.dropped(); }
+  std::size_t dropped() const { return keys().dropped(); }
 
-  // The program's clock starts afresh from now: nothing it did before is owed.
-  void Rebase() { pacer_.Rebase(g_statements); }
-
-  void Service() override {
-    double now = Seconds();
-    const double ahead = pacer_.Ahead(g_statements);
-    bool waited = false;
-    if (ahead < -Pacer::kMaxDebt || ahead > kMinWait) {
-      now = pacer_.Service(g_statements);
-      waited = ahead > 0;
-    }
-    g_service_due = g_statements + kServiceStatements;
-    // Shown when the program's clock has come to the drawing; the page puts it on the screen
-    // at its next frame, while the program waits. Only a program running late, flat out, shows
-    // at most one picture a refresh.
-    if (NeedsShow()) {
-      const double since = now - last_show_;
-      if (waited || ahead > -kMinWait || since >= kRefresh) {
-        Show(now);
-      } else {  // at most one a refresh: this one when the refresh has passed
-        const auto wait = static_cast<std::uint64_t>((kRefresh - since) / kStatementSeconds);
-        g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
-      }
-    }
-  }
-
-  std::string ReadKey() override {
-    // What the program drew last is shown when its clock comes to it, whether or not a key
-    // waits: the end of a replay keeps its last pause.
-    if (pacer_.Ahead(g_statements) > kMinWait) pacer_.CatchUpBeforeRead(g_statements);
-    std::string key;
-    if (!keys_.Pop(key)) {
-      if (NeedsShow()) Show(Seconds());
-      while (!keys_.Pop(key))
-        PageWaitForKey();
-    } else if (NeedsShow() && Seconds() - last_show_ >= kRefresh) {
-      Show(Seconds());  // keys typed ahead: at most one picture a refresh
-    }
-    // A wait for the player is no debt of the program.
-    Rebase();
-    return key;
-  }
-
-  std::string PollKey() override {
-    std::string key;
-    if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
-    pacer_.Polled(g_statements);
-    return key;
+  void Begin() override {
+    PacedBackend::Begin();
+    Show();
   }
 
   void Beep() override { PageBeep(); }
 
-  // Shows the picture now, whatever was shown before.
-  void Show(double now) {
+ private:
+  // The page delivers its events while the program waits: none are left to handle.
+  void PumpEvents() override {}
+  // A timed wait; a key ends it only where the pacer says one does (the program polls for it),
+  // so keys in a counting pause wake nothing.
+  void Sleep(double seconds, bool key_ends) override {
+    PageWaitFor(seconds * 1000.0, key_ends ? 1 : 0);
+  }
+  void SleepUntilEvent() override { PageWaitForKey(); }
+  bool NeedsPresent() const override { return TheModel().generation() != shown_; }
+  double RefreshSeconds() const override { return kRefresh; }
+
+  // Shows the picture now, whatever was shown before: the page puts it on the screen at its
+  // next frame.
+  void Present() override {
     const Model& model = TheModel();
     model.ComposeRgba(TheCanvas().picture());
     TheCanvas().Show();
     shown_ = model.generation();
-    last_show_ = now;
   }
 
- private:
-  bool NeedsShow() const { return TheModel().generation() != shown_; }
-
-  Pacer pacer_;
   KeyTranslator translator_;
-  KeyBuffer keys_;
 
   std::uint64_t shown_ = ~std::uint64_t{0};
-  double last_show_ = -1.0;
 };
 
 Page* g_page = nullptr;
@@ -226,14 +182,10 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& /*settings: the page starts as the page is*/) {
   Page page;
   g_page = &page;
-  TheModel() = Model();
-  TheModel().SetColour(7);
-  InstallBackend(&page);
+  // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
+  // it knows the program's constants.
   PageStart(page::ContractJson());
-  page.Show(Seconds());
-  page.Rebase();
-  const int status = RunProgram(program, nullptr);
-  InstallBackend(nullptr);
+  const int status = RunProgram(page, program, nullptr);
   g_page = nullptr;
   PageEnded(status);
   return status;

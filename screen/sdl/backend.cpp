@@ -30,8 +30,15 @@ SdlBackend::SdlBackend()
           SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); },
           [this] { return !keys_.empty(); }) {}
 
+SdlBackend::~SdlBackend() {
+  if (hand_ != nullptr) SDL_FreeCursor(hand_);
+}
+
 bool SdlBackend::Open(const char* title, const StartSettings& settings, std::string& error) {
   if (!video_.Open(title, settings, error)) return false;
+  // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
+  pointing_.SetMap(settings.pointer);
+  if (pointing_.active()) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   if (settings.mute) {
     sound_ = std::make_unique<SilentSound>();
   } else {
@@ -64,14 +71,15 @@ void SdlBackend::Service() {
 }
 
 std::string SdlBackend::ReadKey() {
+  Reads(Reading::kWait);
   Drain();
   // What the program drew last is shown when its clock comes to it, as in a service, whether a
   // key waits or not: the end of a replay keeps its last pause.
   const double now = pacer_.CatchUpBeforeRead(g_statements);
   std::string key;
-  if (!keys_.Pop(key)) {
+  if (!TakeKey(Reading::kWait, key)) {
     if (video_.NeedsPresent()) Present(now);
-    while (!keys_.Pop(key)) {
+    while (!TakeKey(Reading::kWait, key)) {
       // Asleep until an event comes.
       WaitFor(-1);
       if (video_.NeedsPresent()) Present(pacer_.now());
@@ -86,8 +94,9 @@ std::string SdlBackend::ReadKey() {
 }
 
 std::string SdlBackend::PollKey() {
+  if (pointing_.reading() != Reading::kPoll) Reads(Reading::kPoll);
   std::string key;
-  if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+  if (!TakeKey(Reading::kPoll, key)) g_statements += kEmptyPollStatements;
   pacer_.Polled(g_statements);
   return key;
 }
@@ -138,9 +147,50 @@ void SdlBackend::Handle(const SDL_Event& event) {
       for (std::string& key : input.keys)
         Push(std::move(key));
       break;
+    case InputEvent::kPress:
+    case InputEvent::kRelease:
+    case InputEvent::kMotion:
+    case InputEvent::kLeft:
+      Point(input);
+      break;
     case InputEvent::kNothing:
       break;
   }
+}
+
+bool SdlBackend::TakeKey(Reading reading, std::string& key) {
+  std::string entry;
+  while (keys_.Pop(entry)) {
+    key = pointing_.Take(entry, reading, TheModel());
+    if (!key.empty()) return true;
+  }
+  return false;
+}
+
+void SdlBackend::Point(const InputEvent& input) {
+  if (!pointing_.active()) return;
+  if (input.kind == InputEvent::kLeft) {
+    pointing_.Left();
+  } else {
+    int x = 0, y = 0;
+    const bool on_picture = video_.PicturePointAt(input.x, input.y, x, y);
+    if (input.kind == InputEvent::kPress) Push(pointing_.Press(on_picture, x, y));
+    if (input.kind == InputEvent::kRelease) Push(pointing_.Release(on_picture, x, y));
+    pointing_.Moved(on_picture, x, y);
+  }
+  ShowCursor();
+}
+
+void SdlBackend::Reads(Reading reading) {
+  pointing_.Reads(reading);
+  ShowCursor();
+}
+
+void SdlBackend::ShowCursor() {
+  const bool hand = hand_ != nullptr && pointing_.Hand(TheModel());
+  if (hand == hand_shown_) return;
+  hand_shown_ = hand;
+  SDL_SetCursor(hand ? hand_ : SDL_GetDefaultCursor());
 }
 
 void SdlBackend::Push(std::string key) {

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "screen/backend.h"
+#include "screen/sdl/input.h"
 #include "screen/sdl/video.h"
 #include "screen/startup.h"
 #include "screen/units/keys.h"
 #include "screen/units/pacer.h"
+#include "screen/units/pointing.h"
 #include "screen/units/sound.h"
 
 namespace screen {
@@ -18,7 +20,7 @@ namespace screen {
 class SdlBackend final : public Backend {
  public:
   SdlBackend();
-  ~SdlBackend() override = default;
+  ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -46,12 +48,23 @@ class SdlBackend final : public Backend {
   void Handle(const SDL_Event& event);
   void Push(std::string key);
   void Present(double now);
+  // The next key for a read of this kind: a key typed, or a press turned into one; false when
+  // none waits.
+  bool TakeKey(Reading reading, std::string& key);
+  // The pointer's press, release or move at a point of the window.
+  void Point(const InputEvent& input);
+  // The program begins to read this way: the cursor shows what acts now.
+  void Reads(Reading reading);
+  void ShowCursor();
 
   SdlVideo video_;  // first in, last out: SDL itself goes with it
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
   KeyBuffer keys_;
   Pacer pacer_;
+  Pointing pointing_;
+  SDL_Cursor* hand_ = nullptr;
+  bool hand_shown_ = false;
   double last_present_ = -1e9;
 };
 

@@ -64,8 +64,8 @@ screen::PointerMap BoardPointerMap() {
   for (int pole = 1; pole <= 3; ++pole) {
     for (int level = 2; level <= 5; ++level) {
       count.areas.push_back(PointerArea{PoleCentre(pole) - 10 * kLargestSize, LevelTop(level),
-                                        PoleCentre(pole) + 10 * kLargestSize,
-                                        LevelTop(level) + 15, Digit(level)});
+                                        PoleCentre(pole) + 10 * kLargestSize, LevelTop(level) + 15,
+                                        Digit(level)});
     }
   }
   // The source: a pole lifts its top disk (and may start a drag to another); a command line

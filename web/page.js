@@ -358,6 +358,8 @@ var Module = (function () {
   return {
     page: {
       show, put, waitForKey, waitFor, beep, setBeep, ended, state, picture,
+      // For the pointer (pointer.js): a key came, and the first tap may let the sound play.
+      woken, unlockAudio,
     },
     canvas,
     print: (text) => console.log(text),

@@ -24,6 +24,7 @@
 #include "screen/units/keys.h"
 #include "screen/units/pacer.h"
 #include "screen/units/placement.h"
+#include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
 
@@ -44,6 +45,8 @@ EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double ling
 });
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
+// The cursor over the picture: a hand where a press acts, else the page's own.
+EM_JS(void, PageCursor, (int hand), { Module.page.cursor(hand !== 0); });
 // Settles when a key comes.
 EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
 // Settles after the time, or at a key where keyEnds.
@@ -74,6 +77,7 @@ class Canvas {
     place_ = PlacePicture(width, height, whole ? Fit::kWhole : Fit::kFill);
     return place_;
   }
+  const Placement& place() const { return place_; }
 
   // The picture, 640 by 400 pixels R, G, B, A, composed anew.
   std::uint32_t* picture() { return picture_.data(); }
@@ -162,6 +166,25 @@ class Page final : public Backend {
 
   std::size_t dropped() const { return keys_.dropped(); }
 
+  void SetPointerMap(const PointerMap& map) { pointing_.SetMap(map); }
+
+  // The pointer at a point of the canvas, in its device pixels: pressed (1), released (2),
+  // moved (0) or gone (3). Gives whether the cursor is a hand there.
+  bool Point(int kind, double x, double y) {
+    if (!pointing_.active()) return false;
+    if (kind == 3) {
+      pointing_.Left();
+    } else {
+      int px = 0, py = 0;
+      const bool on_picture = PicturePoint(TheCanvas().place().rect, x, y, px, py);
+      if (kind == 1) keys_.Push(pointing_.Press(on_picture, px, py));
+      if (kind == 2) keys_.Push(pointing_.Release(on_picture, px, py));
+      pointing_.Moved(on_picture, px, py);
+    }
+    hand_ = pointing_.Hand(TheModel());
+    return hand_;
+  }
+
   // The program's clock starts afresh from now: nothing it did before is owed.
   void Rebase() { pacer_.Rebase(g_statements); }
 
@@ -192,10 +215,11 @@ class Page final : public Backend {
     // What the program drew last is shown when its clock comes to it, whether or not a key
     // waits: the end of a replay keeps its last pause.
     if (pacer_.Ahead(g_statements) > kMinWait) pacer_.CatchUpBeforeRead(g_statements);
+    Reads(Reading::kWait);
     std::string key;
-    if (!keys_.Pop(key)) {
+    if (!TakeKey(Reading::kWait, key)) {
       if (NeedsShow()) Show(Seconds());
-      while (!keys_.Pop(key))
+      while (!TakeKey(Reading::kWait, key))
         PageWaitForKey();
     } else if (NeedsShow() && Seconds() - last_show_ >= kRefresh) {
       Show(Seconds());  // keys typed ahead: at most one picture a refresh
@@ -206,8 +230,9 @@ class Page final : public Backend {
   }
 
   std::string PollKey() override {
+    if (pointing_.reading() != Reading::kPoll) Reads(Reading::kPoll);
     std::string key;
-    if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+    if (!TakeKey(Reading::kPoll, key)) g_statements += kEmptyPollStatements;
     pacer_.Polled(g_statements);
     return key;
   }
@@ -229,9 +254,29 @@ class Page final : public Backend {
  private:
   bool NeedsShow() const { return TheModel().generation() != shown_; }
 
+  // The next key for a read of this kind: a key typed, or a press turned into one.
+  bool TakeKey(Reading reading, std::string& key) {
+    std::string entry;
+    while (keys_.Pop(entry)) {
+      key = pointing_.Take(entry, reading, TheModel());
+      if (!key.empty()) return true;
+    }
+    return false;
+  }
+
+  // The program begins to read this way: the cursor shows what acts now.
+  void Reads(Reading reading) {
+    pointing_.Reads(reading);
+    const bool hand = pointing_.Hand(TheModel());
+    if (hand != hand_) PageCursor(hand ? 1 : 0);
+    hand_ = hand;
+  }
+
   Pacer pacer_;
   KeyTranslator translator_;
   KeyBuffer keys_;
+  Pointing pointing_;
+  bool hand_ = false;
 
   std::array<std::uint32_t, 16> rgba_palette_{};
   std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);
@@ -248,8 +293,10 @@ Page* g_page = nullptr;
 void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& /*settings: the page starts as the page is*/) {
+                const StartSettings& settings /*the page starts as the page is*/) {
   Page page;
+  // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
+  page.SetPointerMap(settings.pointer);
   g_page = &page;
   TheModel() = Model();
   TheModel().SetColour(7);
@@ -305,6 +352,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int
   out[3] = place.rect.h;
   out[4] = place.scale;
   return out;
+}
+
+// The pointer at a point of the canvas, in its device pixels (fractions allowed): moved (0),
+// pressed (1), released (2) or gone from the picture (3). Gives 1 where the cursor is a hand.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
+  if (screen::g_page == nullptr) return -1;
+  return screen::g_page->Point(kind, x, y) ? 1 : 0;
 }
 
 // The whole picture, scaled to the last place, into the canvas.

@@ -63,8 +63,7 @@ std::string Pointing::Take(const std::string& entry, Reading reading, const Mode
   std::string dragged;
   dragged.swap(dragged_);  // a press starts a drag anew; a release ends it
   if (reading == Reading::kPoll) return press ? map_.poll_key : std::string();
-  const PointerArea* area =
-      on_picture ? AreaAt(map_, model.column(), model.row(), x, y) : nullptr;
+  const PointerArea* area = on_picture ? AreaAt(map_, model.column(), model.row(), x, y) : nullptr;
   if (area == nullptr) return {};
   if (press) {
     if (area->starts_drag) dragged_ = area->key;

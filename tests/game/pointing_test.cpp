@@ -33,8 +33,8 @@ struct Point {
 std::vector<Point> Expected(const Session& s, bool count, bool destination) {
   std::vector<Point> points;
   const auto around = [&](int x1, int y1, int x2, int y2, const std::string& key) {
-    for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {(x1 + x2) / 2,
-                                                                              (y1 + y2) / 2}})
+    for (const auto& [x, y] :
+         {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {(x1 + x2) / 2, (y1 + y2) / 2}})
       points.push_back({x, y, key});
     for (const auto& [x, y] : {std::pair{x1 - 1, y1}, {x2 + 1, y2}, {x1, y1 - 1}, {x2, y2 + 1}})
       points.push_back({x, y, ""});
@@ -58,7 +58,8 @@ std::vector<Point> Expected(const Session& s, bool count, bool destination) {
     }
     // The whole pole: from its top over its disks and the base bar to its label box.
     around(left, 120, right, LabelBox(pole).y2, std::string(1, static_cast<char>('0' + pole)));
-    points.push_back({PoleCentre(pole), kBaseBar.y1, std::string(1, static_cast<char>('0' + pole))});
+    points.push_back(
+        {PoleCentre(pole), kBaseBar.y1, std::string(1, static_cast<char>('0' + pole))});
   }
   off(kBaseBar.x1, kBaseBar.y1);  // the base bar's ends beside the outer poles
   off(kBaseBar.x2, kBaseBar.y2);
@@ -106,12 +107,9 @@ TEST(PointerAreas, EachPromptTakesItsPolesCommandsAndCancelToTheEdgePixelAtAnySi
   // Windows and pages of these sizes in device pixels: a whole scale, full screen on a laptop
   // (no whole scale), F10 there, a phone at 2.625 in portrait and landscape.
   const screen::Placement places[] = {
-      screen::PlacePicture(640, 400),
-      screen::PlacePicture(1280, 800),
-      screen::PlacePicture(1366, 768),
-      screen::PlacePicture(1366, 768, screen::Fit::kWhole),
-      screen::PlacePicture(1081, 2100),
-      screen::PlacePicture(2401, 900),
+      screen::PlacePicture(640, 400),   screen::PlacePicture(1280, 800),
+      screen::PlacePicture(1366, 768),  screen::PlacePicture(1366, 768, screen::Fit::kWhole),
+      screen::PlacePicture(1081, 2100), screen::PlacePicture(2401, 900),
   };
   for (const Prompt& prompt : prompts) {
     Session s;
@@ -131,8 +129,8 @@ TEST(PointerAreas, EachPromptTakesItsPolesCommandsAndCancelToTheEdgePixelAtAnySi
         const screen::PointerArea* area =
             screen::AreaAt(map, s.model().column(), s.model().row(), x, y);
         EXPECT_EQ(area != nullptr ? area->key : "", point.key)
-            << prompt.name << " prompt, picture pixel (" << point.x << "," << point.y
-            << ") placed " << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
+            << prompt.name << " prompt, picture pixel (" << point.x << "," << point.y << ") placed "
+            << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
       }
     }
   }

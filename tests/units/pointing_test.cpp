@@ -20,11 +20,16 @@ TEST(PicturePoint, EveryPixelOfAPlaceShowsOnePicturePixelInOrderAndNoneBesideIt)
     Fit fit;
   };
   const Case cases[] = {
-      {640, 400, Fit::kFill},   {1280, 800, Fit::kFill},  {1366, 768, Fit::kFill},
-      {1366, 768, Fit::kWhole}, {1920, 1080, Fit::kFill},
+      {640, 400, Fit::kFill},
+      {1280, 800, Fit::kFill},
+      {1366, 768, Fit::kFill},
+      {1366, 768, Fit::kWhole},
+      {1920, 1080, Fit::kFill},
       // A phone at 2.625 device pixels a CSS pixel, portrait (412 by 915 CSS pixels less the
       // on-screen keys) and landscape.
-      {1081, 2100, Fit::kFill}, {2401, 900, Fit::kFill},  {2401, 900, Fit::kWhole},
+      {1081, 2100, Fit::kFill},
+      {2401, 900, Fit::kFill},
+      {2401, 900, Fit::kWhole},
       {500, 300, Fit::kFill},  // smaller than the picture
   };
   for (const Case& c : cases) {

@@ -18,8 +18,8 @@
     if (box.width <= 0 || box.height <= 0) return;
     const x = (event.clientX - box.left) * canvas.width / box.width;
     const y = (event.clientY - box.top) * canvas.height / box.height;
-    const hand = Module._page_pointer(kind, x, y);
-    if (hand >= 0) cursor(hand === 1);
+    // The program says where the cursor is a hand (Module.page.cursor).
+    if (Module._page_pointer(kind, x, y) < 0) return;
     if (kind === PRESSED || kind === RELEASED) Module.page.woken();
   }
 
@@ -38,7 +38,7 @@
     } catch (e) {
       // Capture is a convenience: without it a release off the canvas is lost.
     }
-    Module.page.unlockAudio();
+    Module.page.gesture();
     send(PRESSED, event);
   });
   canvas.addEventListener('pointerup', (event) => {

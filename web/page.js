@@ -12,7 +12,6 @@ var Module = (function () {
   picture.width = WIDTH;
   picture.height = HEIGHT;
   const pictureContext = picture.getContext('2d', {alpha: false});
-  const image = pictureContext.createImageData(WIDTH, HEIGHT);
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false});
   const typing = document.getElementById('typing');
@@ -41,10 +40,16 @@ var Module = (function () {
   // of its shape.
   let whole = false;
 
-  function show(rgba) {
-    image.data.set(rgba);
-    pictureContext.putImageData(image, 0, 0);
-    if (state.scale >= 1) drawWhole();  // elsewhere the program puts the parts that changed
+  // The parts of the program's picture (640 by 400 pixels R, G, B, A) that changed: left, top,
+  // width and height of each, four numbers a part.
+  function show(rgba, parts) {
+    const given = new ImageData(rgba, WIDTH, HEIGHT);
+    for (let i = 0; i + 3 < parts.length; i += 4) {
+      const [x, y, w, h] = parts.subarray(i, i + 4);
+      pictureContext.putImageData(given, 0, 0, x, y, w, h);
+      // Elsewhere the program puts the parts that changed, scaled.
+      if (state.scale >= 1) drawWhole(x, y, w, h);
+    }
     const now = performance.now();
     if (state.pictures === 0) {
       state.firstPicture = now;
@@ -82,10 +87,13 @@ var Module = (function () {
     }
   }
 
-  function drawWhole() {
-    const at = state.place;
+  // The picture's part (all of it when none is given), each pixel a square of whole device
+  // pixels.
+  function drawWhole(x = 0, y = 0, w = WIDTH, h = HEIGHT) {
+    const at = state.place, scale = state.scale;
     context.imageSmoothingEnabled = false;
-    context.drawImage(picture, at.x, at.y, at.width, at.height);
+    context.drawImage(picture, x, y, w, h, at.x + x * scale, at.y + y * scale, w * scale,
+                      h * scale);
   }
 
   // Placed by the program's rule, as the window is, in the page's device pixels: the largest

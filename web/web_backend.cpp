@@ -25,13 +25,15 @@
 #include "screen/units/pacer.h"
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
-#include "screen/units/tile_diff.h"
 
 // What the page (page.js) gives the program. Times are the page's milliseconds.
 // clang-format off
 EM_JS(double, PageNow, (), { return performance.now(); });
-EM_JS(void, PageShow, (const std::uint8_t* rgba), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+// The parts of the picture (640 by 400 pixels R, G, B, A) that changed, each part four numbers:
+// left, top, width, height.
+EM_JS(void, PageShow, (const std::uint8_t* rgba, const int* parts, int count), {
+  Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4),
+                   HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
 });
 // Parts of the picture scaled to its place (width by height pixels R, G, B, A), each part four
 // numbers: left, top, width, height.
@@ -67,7 +69,8 @@ double Seconds() {
 
 // The picture on the page's canvas, placed by the window's rule. At a whole multiple the page
 // enlarges the 640 by 400 picture itself, each pixel a square; anywhere else the picture is
-// scaled here, as the window scales it, and only the parts that changed go to the canvas.
+// scaled here, as the window scales it. Either way only the tiles the model marked changed are
+// composed and go to the canvas.
 class Canvas {
  public:
   const Placement& Place(int width, int height, bool whole) {
@@ -75,21 +78,25 @@ class Canvas {
     return place_;
   }
 
-  // The picture, 640 by 400 pixels R, G, B, A, composed anew.
-  std::uint32_t* picture() { return picture_.data(); }
-
-  // Gives the page the picture as it is now; where the page does not enlarge it itself, the
-  // parts that changed since it was last given, scaled.
-  void Show() {
-    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()));
-    if (!place_.whole() && scaled_) Put(ChangedTiles(picture_.data(), shown_.data()));
+  // Gives the page the model's changed tiles, composed; where the page does not enlarge the
+  // picture itself, scaled as well.
+  void Show(Model& model) {
+    const std::vector<Rect> changed = model.TakeChanged().Rects();
+    if (changed.empty()) return;
+    parts_.clear();
+    for (const Rect& part : changed) {
+      model.ComposeRgba(picture_.data(), part);
+      parts_.insert(parts_.end(), {part.x, part.y, part.w, part.h});
+    }
+    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()), parts_.data(),
+             static_cast<int>(changed.size()));
+    if (!place_.whole() && scaled_) Put(changed);
   }
 
   // All of it, scaled to the place, into a canvas of its size.
   void Paint() {
     if (place_.whole() || place_.rect.w <= 0 || place_.rect.h <= 0) return;
     scaled_ = true;
-    shown_ = picture_;
     Put({Rect{0, 0, kWidth, kHeight}});
   }
 
@@ -109,9 +116,9 @@ class Canvas {
   }
 
   Placement place_ = PlacePicture(kWidth, kHeight, Fit::kWhole);
-  bool scaled_ = false;  // whether the canvas holds a scaled picture, which shown_ tells
+  bool scaled_ = false;  // whether the canvas holds a scaled picture, kept up to date
+  // The picture as the page was given it: the model's composition, tile by tile.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
-  std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kWidth * kHeight);
   SharpScaler scaler_;
   std::vector<std::uint32_t> pixels_;
   std::vector<int> parts_;
@@ -124,18 +131,15 @@ Canvas& TheCanvas() {
 
 class Page final : public Backend {
  public:
-  Page()
-      : pacer_(
+  // Shows this model.
+  explicit Page(Model& model)
+      : model_(model),
+        pacer_(
             Seconds,
             // A timed wait; a key ends it only where the pacer says one does (the program polls
             // for it), so keys in a counting pause wake nothing.
             [this](double seconds) { PageWaitFor(seconds * 1000.0, pacer_.KeyEndsWait() ? 1 : 0); },
             [this] { return !keys_.empty(); }) {
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-      const std::uint32_t rgb = kPalette[i];
-      // Canvas bytes are R, G, B, A: little-endian 0xAABBGGRR.
-      rgba_palette_[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
-    }
     std::vector<float> beep;
     for (const std::int16_t sample : BeepSamples())
       beep.push_back(static_cast<float>(sample) / 32768.0f);
@@ -214,28 +218,19 @@ class Page final : public Backend {
 
   void Beep() override { PageBeep(); }
 
-  // Shows the picture now, whatever was shown before.
+  // Shows what changed in the picture now.
   void Show(double now) {
-    const Model& model = TheModel();
-    model.Compose(colours_.data());
-    std::uint32_t* rgba = TheCanvas().picture();
-    for (std::size_t i = 0; i < colours_.size(); ++i)
-      rgba[i] = rgba_palette_[colours_[i] & 15];
-    TheCanvas().Show();
-    shown_ = model.generation();
+    TheCanvas().Show(model_);
     last_show_ = now;
   }
 
  private:
-  bool NeedsShow() const { return TheModel().generation() != shown_; }
+  bool NeedsShow() const { return model_.changed().any(); }
 
+  Model& model_;
   Pacer pacer_;
   KeyTranslator translator_;
   KeyBuffer keys_;
-
-  std::array<std::uint32_t, 16> rgba_palette_{};
-  std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);
-  std::uint64_t shown_ = ~std::uint64_t{0};
   double last_show_ = -1.0;
 };
 
@@ -249,10 +244,10 @@ void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& /*settings: the page starts as the page is*/) {
-  Page page;
+  Model& model = TheModel();
+  Page page(model);
   g_page = &page;
-  TheModel() = Model();
-  TheModel().SetColour(7);
+  model.Reset();
   InstallBackend(&page);
   page.Show(Seconds());
   page.Rebase();

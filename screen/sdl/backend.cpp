@@ -25,8 +25,9 @@ int WaitMilliseconds(double seconds) {
 
 }  // namespace
 
-SdlBackend::SdlBackend()
-    : pacer_(
+SdlBackend::SdlBackend(Model& model)
+    : video_(model),
+      pacer_(
           SteadySeconds, [this](double seconds) { WaitFor(WaitMilliseconds(seconds)); },
           [this] { return !keys_.empty(); }) {}
 

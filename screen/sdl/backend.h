@@ -17,7 +17,8 @@ namespace screen {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend();
+  // Shows this model.
+  explicit SdlBackend(Model& model);
   ~SdlBackend() override = default;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;

@@ -19,7 +19,8 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
                  ProgramName());
     return 1;
   }
-  SdlBackend window;
+  Model& model = TheModel();
+  SdlBackend window(model);
   std::string error;
   if (!window.Open(title, settings, error)) {
     // DEPARTURE: without a display the program says so in one line and ends with status 1.
@@ -27,8 +28,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
     return 1;
   }
   InstallBackend(&window);
-  TheModel() = Model();
-  TheModel().SetColour(7);
+  model.Reset();
   window.Rebase();
   const int status = RunProgram(program, ProgramName());
   InstallBackend(nullptr);

@@ -11,10 +11,9 @@
 
 namespace screen::testing {
 
-Session::Session() {
+Session::Session() : model_(TheModel()) {
   InstallBackend(this);  // first: a refused session leaves the live one's screen alone
-  TheModel() = Model();
-  TheModel().SetColour(7);
+  model_.Reset();
 }
 
 Session::~Session() {

@@ -9,7 +9,7 @@
 #include "screen/backend.h"
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/sdl/program_name.h"
 
 namespace screen {
 

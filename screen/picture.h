@@ -17,10 +17,10 @@ struct Rect {
 };
 
 // The picture cut into tiles: a present composes, scales and sends only the tiles a drawing
-// marked. Small enough that a disk or a line of text marks little more than itself, large
-// enough that a line of tiles stays one rectangle.
-inline constexpr int kTileWidth = 32;
-inline constexpr int kTileHeight = 8;
+// marked. Small, so that a disk or a character marks little more than itself: what a key
+// changes is a few thousand pixels.
+inline constexpr int kTileWidth = 16;
+inline constexpr int kTileHeight = 4;
 inline constexpr int kTilesAcross = kWidth / kTileWidth;
 inline constexpr int kTileBands = kHeight / kTileHeight;
 static_assert(kWidth % kTileWidth == 0 && kHeight % kTileHeight == 0);

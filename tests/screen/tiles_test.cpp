@@ -39,8 +39,8 @@ TEST(Tiles, RunsAlongABandAreOneAndStackedRunsOfTheSameColumnsMerge) {
   Tiles tiles;
   tiles.Mark(2 * w, 0, 5 * w - 1, 3 * h - 1);      // tiles 2..4 of bands 0..2: one rectangle
   tiles.Mark(2 * w + 3, 3 * h, 4 * w - 1, 3 * h);  // tiles 2..3 of band 3: narrower, its own
-  tiles.Mark(7 * w, 3, 7 * w, 3);                  // tile 7 of band 0 and tile 9 of band 1:
-  tiles.Mark(9 * w + 1, h + 4, 9 * w + 1, h + 4);  // apart, not merged
+  tiles.Mark(7 * w, 1, 7 * w, 1);                  // tile 7 of band 0 and tile 9 of band 1:
+  tiles.Mark(9 * w + 1, h + 1, 9 * w + 1, h + 1);  // apart, not merged
   const std::vector<Rect> expected = {
       {2 * w, 0, 3 * w, 3 * h},
       {7 * w, 0, w, h},
@@ -54,27 +54,31 @@ TEST(Tiles, RunsAlongABandAreOneAndStackedRunsOfTheSameColumnsMerge) {
   EXPECT_EQ(tiles.Rects(), (std::vector<Rect>{Rect{0, 0, kWidth, kHeight}}));
 }
 
+// The tiles that hold the box from (x1, y1) to (x2, y2), as one rectangle.
+Rect Covering(int x1, int y1, int x2, int y2) {
+  const int left = x1 / kTileWidth * kTileWidth, top = y1 / kTileHeight * kTileHeight;
+  return Rect{left, top, (x2 / kTileWidth + 1) * kTileWidth - left,
+              (y2 / kTileHeight + 1) * kTileHeight - top};
+}
+
 // What each drawing marks: the tiles of the pixels it changed, no fewer (or the window would
 // keep a stale piece) and, for a box or a character, no more.
 TEST(Tiles, ADrawingMarksTheTilesOfWhatItChanged) {
   Model m;
   m.FillBox(0, 0, kWidth - 1, kHeight - 1, 9);
   m.TakeChanged();
-  m.FillBox(40, 16, 70, 23, 3);  // band 2, across two of its tiles
-  std::vector<Rect> want = {{32, 16, 64, kTileHeight}};
-  EXPECT_EQ(m.TakeChanged().Rects(), want);
+  m.FillBox(40, 16, 70, 23, 3);
+  EXPECT_EQ(m.TakeChanged().Rects(), std::vector<Rect>{Covering(40, 16, 70, 23)});
   // The same box again changes and marks nothing; a bigger one over it in its colour marks
   // only the bands where it differs.
   m.FillBox(40, 16, 70, 23, 3);
   EXPECT_FALSE(m.changed().any());
   m.FillBox(40, 16, 70, 40, 3);
-  want = {{32, 24, 64, 3 * kTileHeight}};
-  EXPECT_EQ(m.TakeChanged().Rects(), want);
+  EXPECT_EQ(m.TakeChanged().Rects(), std::vector<Rect>{Covering(40, 24, 70, 40)});
   // A character marks its cell's glyph rows: column 12 at row 5 is x 96..103, y 83..98.
   m.Locate(12, 5);
   m.PutText("A");
-  want = {{96, 80, kTileWidth, 3 * kTileHeight}};
-  EXPECT_EQ(m.TakeChanged().Rects(), want);
+  EXPECT_EQ(m.TakeChanged().Rects(), std::vector<Rect>{Covering(96, 83, 103, 98)});
   // Clearing marks everything.
   m.Clear();
   EXPECT_TRUE(m.TakeChanged().all());
@@ -129,7 +133,7 @@ TEST(Tiles, APartIsComposedAloneInEitherByteOrder) {
   m.Locate(3, 1);
   m.SetColour(10);  // 0xFF5555
   m.PutText("円盤");
-  const Rect part{32, 16, 32, 8};
+  const Rect part{32, 16, 2 * kTileWidth, 2 * kTileHeight};
   std::vector<std::uint32_t> argb(kWidth * kHeight, 0x12345678u);
   std::vector<std::uint32_t> rgba(kWidth * kHeight, 0x12345678u);
   m.ComposeRgb(argb.data(), part);

@@ -271,29 +271,22 @@ void Model::ComposeWith(const std::array<std::uint32_t, 16>& colours, std::uint3
             });
 }
 
-namespace {
-
-// The palette as the pixels of a composition: 0xAARRGGBB, and bytes R, G, B, A.
-constexpr std::array<std::uint32_t, 16> Colours(bool rgba) {
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const std::uint32_t rgb = kPalette[i];
-    colours[i] =
-        0xFF000000u | (rgba ? (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16) : rgb);
-  }
-  return colours;
-}
-constexpr std::array<std::uint32_t, 16> kArgb = Colours(false);
-constexpr std::array<std::uint32_t, 16> kRgba = Colours(true);
-
-}  // namespace
-
 void Model::ComposeRgb(std::uint32_t* out, const Rect& part) const {
-  ComposeWith(kArgb, out, part);
+  std::array<std::uint32_t, 16> argb;
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    argb[i] = 0xFF000000u | kPalette[i];
+  ComposeWith(argb, out, part);
 }
 
-void Model::ComposeRgba(std::uint32_t* out, const Rect& part) const {
-  ComposeWith(kRgba, out, part);
+void Model::ComposeRgba(std::uint8_t* out, const Rect& part) const {
+  std::array<std::uint32_t, 16> rgba;
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(kPalette[i] >> 16),
+                                   static_cast<std::uint8_t>(kPalette[i] >> 8),
+                                   static_cast<std::uint8_t>(kPalette[i]), 0xFF};
+    std::memcpy(&rgba[i], bytes, sizeof bytes);  // the bytes in order, whatever the machine's
+  }
+  ComposeWith(rgba, reinterpret_cast<std::uint32_t*>(out), part);
 }
 
 std::uint8_t Model::ComposedPixel(int x, int y) const {

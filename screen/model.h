@@ -86,8 +86,9 @@ class Model {
   // part, only the pixels of that part of them are written.
   void ComposeRgb(std::uint32_t* out) const { ComposeRgb(out, Rect{0, 0, kWidth, kHeight}); }
   void ComposeRgb(std::uint32_t* out, const Rect& part) const;
-  // The same as bytes R, G, B, A, as a canvas holds them.
-  void ComposeRgba(std::uint32_t* out, const Rect& part) const;
+  // The same picture as the bytes R, G, B, A of each pixel, a web canvas's order.
+  void ComposeRgba(std::uint8_t* out) const { ComposeRgba(out, Rect{0, 0, kWidth, kHeight}); }
+  void ComposeRgba(std::uint8_t* out, const Rect& part) const;
   // Colour number of the composed picture at (x, y).
   std::uint8_t ComposedPixel(int x, int y) const;
 

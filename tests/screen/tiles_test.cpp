@@ -135,7 +135,7 @@ TEST(Tiles, APartIsComposedAloneInEitherByteOrder) {
   m.PutText("円盤");
   const Rect part{32, 16, 2 * kTileWidth, 2 * kTileHeight};
   std::vector<std::uint32_t> argb(kWidth * kHeight, 0x12345678u);
-  std::vector<std::uint32_t> rgba(kWidth * kHeight, 0x12345678u);
+  std::vector<std::uint8_t> rgba(kWidth * kHeight * 4, 0x5A);
   m.ComposeRgb(argb.data(), part);
   m.ComposeRgba(rgba.data(), part);
   int outside = 0, text = 0;
@@ -144,12 +144,12 @@ TEST(Tiles, APartIsComposedAloneInEitherByteOrder) {
       const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
       const bool in = x >= part.x && x < part.x + part.w && y >= part.y && y < part.y + part.h;
       if (!in) {
-        outside += argb[i] != 0x12345678u || rgba[i] != 0x12345678u;
+        outside += argb[i] != 0x12345678u || rgba[4 * i] != 0x5A || rgba[4 * i + 3] != 0x5A;
         continue;
       }
       const std::uint32_t want = 0xFF000000u | kPalette[m.ComposedPixel(x, y)];
       ASSERT_EQ(argb[i], want) << x << "," << y;
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&rgba[i]);
+      const std::uint8_t* bytes = &rgba[4 * i];
       ASSERT_EQ(bytes[0], (want >> 16) & 0xFF) << x << "," << y;
       ASSERT_EQ(bytes[1], (want >> 8) & 0xFF);
       ASSERT_EQ(bytes[2], want & 0xFF);

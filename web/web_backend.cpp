@@ -27,6 +27,7 @@
 #include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "web/page_contract.h"
+#include "web/spoken.h"
 
 namespace screen {
 namespace {
@@ -161,7 +162,10 @@ class Page final : public PacedBackend {
     Show();
   }
 
-  void Beep() override { PageBeep(); }
+  void Beep() override {
+    ++beeps_;
+    PageBeep();
+  }
 
  private:
   // The page delivers its events while the program waits: none are left to handle.
@@ -169,9 +173,27 @@ class Page final : public PacedBackend {
   // A timed wait; a key ends it only where the pacer says one does (the program polls for it),
   // so keys in a counting pause wake nothing.
   void Sleep(double seconds, bool key_ends) override {
+    if (key_ends) Speak();  // the program polls for the player's key
     PageWaitFor(seconds * 1000.0, key_ends ? 1 : 0);
   }
-  void SleepUntilEvent() override { PageWaitForKey(); }
+  void SleepUntilEvent() override {
+    Speak();
+    PageWaitForKey();
+  }
+
+  // Tells the page what the screen says, where the program waits for the player: what changed,
+  // or, where nothing did but the program beeped (it asks again), the same once more.
+  void Speak() {
+    std::vector<SpokenLine> lines = SpokenScreen(model());
+    const bool again = lines == spoken_ && beeps_ > 0;
+    beeps_ = 0;
+    if (lines == spoken_ && !again) return;
+    spoken_ = std::move(lines);
+    std::string text = again ? "again\n" : "\n";
+    for (const SpokenLine& line : spoken_)
+      text += line.key + "\t" + line.text + "\n";
+    PageSpeak(text.c_str());
+  }
   bool NeedsPresent() const override { return model().changed().any(); }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
@@ -180,6 +202,9 @@ class Page final : public PacedBackend {
   void Present() override { TheCanvas().Show(model()); }
 
   KeyTranslator translator_;
+
+  std::vector<SpokenLine> spoken_;  // what the page was told the screen says
+  int beeps_ = 0;                   // beeps since then
 };
 
 Page* g_page = nullptr;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/sdl/program_name.h"
 
 namespace screen {
 namespace {

@@ -12,7 +12,7 @@
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
 #include "screen/sdl/end_watch.h"
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/sdl/program_name.h"
 
 namespace screen {
 namespace {
@@ -49,7 +49,8 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   watch.Connecting(DisplayName());
   int status = 0;
   {
-    SdlBackend window;
+    Model& model = TheModel();
+    SdlBackend window(model);
     if (!window.Open(title, settings, error)) {
       SayCannotOpen(error);
       watch.Ending(1);

@@ -17,6 +17,14 @@ rm -rf "$FAILURES"
 x_pids=()
 failures=0
 
+# A program started here keeps its game and its window's settings under $WORK, never in the
+# home of whoever runs the tests: a saved game there must change no test. Each x_launch has a
+# home of its own, so every launch starts at the title as a first start does, unless the test
+# names one in X_HOME (to start a program again where the last one left its game).
+export XDG_STATE_HOME="$WORK/home/state" XDG_CONFIG_HOME="$WORK/home/config"
+X_HOME=""
+x_homes=0
+
 x_cleanup() {
   local pid
   for pid in "${x_pids[@]}"; do
@@ -96,9 +104,14 @@ x_wm() {
 # x_launch NAME PROGRAM [ARGS]: starts a program on the display; sets PID and WIN, stdout and
 # stderr go to $WORK/NAME.out and $WORK/NAME.err.
 x_launch() {
-  local name=$1
+  local name=$1 home=$X_HOME
   shift
-  "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  if [ -z "$home" ]; then
+    x_homes=$((x_homes + 1))
+    home="$WORK/home.$x_homes"
+  fi
+  XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" "$@" >"$WORK/$name.out" \
+    2>"$WORK/$name.err" &
   PID=$!
   x_pids+=("$PID")
   WIN=""

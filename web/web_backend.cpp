@@ -248,7 +248,8 @@ Page* g_page = nullptr;
 void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& /*settings: the page starts as the page is*/) {
+                const StartSettings& /*settings: the page starts as the page is*/,
+                WindowLeft* /*left: the page keeps its own*/) {
   Page page;
   g_page = &page;
   TheModel() = Model();

@@ -29,6 +29,9 @@ class SdlBackend final : public Backend {
   // Ends the sound, waiting a moment at most; false when its device hangs (see Sound::Stop).
   bool StopSound() { return sound_ == nullptr || sound_->Stop(); }
 
+  // How the player left the window.
+  WindowLeft Left() const { return video_.Left(); }
+
   // The program's clock starts afresh from now: nothing it did before is owed.
   void Rebase();
 

@@ -9,11 +9,14 @@
 #include "screen/backend.h"
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
+#include "screen/sdl/kept_file.h"
 #include "screen/sdl/quiet_stderr.h"
+#include "screen/units/keeper.h"
 
 namespace screen {
 
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings) {
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
+                WindowLeft* left) {
   if (InstalledBackend() != nullptr) {
     std::fprintf(stderr, "%s: cannot open a window: another window or test session is live\n",
                  ProgramName());
@@ -30,8 +33,15 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   TheModel() = Model();
   TheModel().SetColour(7);
   window.Rebase();
-  const int status = RunProgram(program, ProgramName());
+  int status;
+  if (settings.keep) {
+    KeptFile kept(settings.keep_folder, ProgramName());
+    status = RunKept(program, ProgramName(), kept, {settings.keep_identity, settings.fresh});
+  } else {
+    status = RunProgram(program, ProgramName());
+  }
   InstallBackend(nullptr);
+  if (left != nullptr) *left = window.Left();
   if (!window.StopSound()) {
     // The sound device hangs, and closing the window would wait for it as well: ending never
     // waits on sound. The process ends here; the window goes with its connection to the display.

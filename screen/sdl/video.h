@@ -44,6 +44,9 @@ class SdlVideo {
     shown_ = TheModel().generation() - 1;
   }
 
+  // How the player left the window.
+  WindowLeft Left() const;
+
   // Whether the window shows anything other than the model.
   bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
   // Seconds between two refreshes of the display.

@@ -30,7 +30,7 @@ var Module = (function () {
     keysDropped: 0,    // keys the full buffer had no room for
     scale: 0,          // device pixels per picture pixel, or 0 where that is no whole number
     place: null,       // the picture's place on the canvas in device pixels: x, y, width, height
-    whole: false,      // whether F10 asked for whole multiples only
+    whole: Keep.whole(),  // whether F10 asked for whole multiples only
     audio: 'none',     // the audio context's state
     audioRuns: 0,      // times it began to run
   };
@@ -39,7 +39,7 @@ var Module = (function () {
 
   // F10: whole multiples of the picture only, centred on black, instead of the largest area
   // of its shape.
-  let whole = false;
+  let whole = Keep.whole();  // as the player last left it
 
   function show(rgba) {
     image.data.set(rgba);
@@ -195,6 +195,7 @@ var Module = (function () {
     if (action === 2) {
       whole = !whole;
       state.whole = whole;
+      Keep.setWhole(whole);
       place();
     }
     woken();

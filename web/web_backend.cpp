@@ -26,6 +26,7 @@
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
+#include "web/page_store.h"
 
 // What the page (page.js) gives the program. Times are the page's milliseconds.
 // clang-format off
@@ -248,8 +249,7 @@ Page* g_page = nullptr;
 void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& /*settings: the page starts as the page is*/,
-                WindowLeft* /*left: the page keeps its own*/) {
+                const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
   Page page;
   g_page = &page;
   TheModel() = Model();
@@ -257,7 +257,14 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
   InstallBackend(&page);
   page.Show(Seconds());
   page.Rebase();
-  const int status = RunProgram(program, nullptr);
+  int status;
+  if (settings.keep) {
+    PageStore store;
+    page.Rebase();  // the wait for the storage is no debt of the program
+    status = RunKept(program, nullptr, store, {settings.keep_identity, settings.fresh});
+  } else {
+    status = RunProgram(program, nullptr);
+  }
   InstallBackend(nullptr);
   g_page = nullptr;
   PageEnded(status);

@@ -29,18 +29,14 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
     std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
     return 1;
   }
-  InstallBackend(&window);
-  TheModel() = Model();
-  TheModel().SetColour(7);
-  window.Rebase();
   int status;
   if (settings.keep) {
     KeptFile kept(settings.keep_folder, ProgramName());
-    status = RunKept(program, ProgramName(), kept, {settings.keep_identity, settings.fresh});
+    status =
+        RunKept(window, program, ProgramName(), kept, {settings.keep_identity, settings.fresh});
   } else {
-    status = RunProgram(program, ProgramName());
+    status = RunProgram(window, program, ProgramName());
   }
-  InstallBackend(nullptr);
   if (left != nullptr) *left = window.Left();
   if (!window.StopSound()) {
     // The sound device hangs, and closing the window would wait for it as well: ending never

@@ -154,6 +154,8 @@ class Keeper final : public Backend {
     if (!replaying_) live_.Beep();
   }
 
+  void Begin() override { live_.Begin(); }
+
   // The game so far, stored if it changed since it was last.
   void Commit() {
     bool changed = !pending_.empty();
@@ -177,14 +179,14 @@ class Keeper final : public Backend {
   }
 
  private:
-  // The journal is played back: the live backend takes the program from here, on a clock
-  // started afresh, for the time it took to come back is owed to nothing.
+  // The journal is played back: the live backend takes the program from here, its clock begun
+  // afresh, for the time it took to come back is owed to nothing.
   void HandOver() {
     replaying_ = false;
     g_unseen = false;
     events_.clear();
     events_.shrink_to_fit();
-    g_statements = 0;
+    live_.Begin();
     g_service_due = 0;
   }
 
@@ -227,20 +229,13 @@ void SetAside(const char* who, JournalStore& store, const std::string& why) {
                "; a new game begins");
 }
 
-// The one backend is the keeper in front of the live one, on a fresh screen.
-void Interpose(Backend* keeper) {
-  InstallBackend(nullptr);
-  InstallBackend(keeper);
-  TheModel() = Model();
-  TheModel().SetColour(7);
-}
-
 }  // namespace
 
-int RunKept(void (*program)(), const char* who, JournalStore& store, const KeepSettings& keep) {
-  Backend* live = InstalledBackend();
-  if (live == nullptr) return RunProgram(program, who);
-  Keeper keeper(*live, store, keep);
+int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& store,
+            const KeepSettings& keep) {
+  const bool installed = InstalledBackend() == &live;
+  if (installed) InstallBackend(nullptr);
+  Keeper keeper(live, store, keep);
   std::string file;
   if (!keep.fresh && store.Load(file)) {
     JournalRead read = ReadJournal(file, keep.identity);
@@ -253,7 +248,8 @@ int RunKept(void (*program)(), const char* who, JournalStore& store, const KeepS
   int status = 0;
   bool for_good = false;
   for (;;) {
-    Interpose(&keeper);
+    // The keeper in front of the live backend, on a fresh screen.
+    InstallBackend(&keeper);
     std::optional<std::string> refused;
     try {
       program();
@@ -273,6 +269,7 @@ int RunKept(void (*program)(), const char* who, JournalStore& store, const KeepS
         status = 1;
       }
     }
+    InstallBackend(nullptr);
     if (!refused) break;
     g_unseen = false;
     SetAside(who, store, *refused);
@@ -281,9 +278,8 @@ int RunKept(void (*program)(), const char* who, JournalStore& store, const KeepS
     for_good = false;
   }
   g_unseen = false;
-  InstallBackend(nullptr);
-  InstallBackend(live);
   if (for_good) store.Forget();
+  if (installed) InstallBackend(&live);
   return status;
 }
 

@@ -14,6 +14,8 @@
 
 namespace screen {
 
+class Backend;
+
 // Where the platform keeps the journal: a file, or the page's storage.
 class JournalStore {
  public:
@@ -36,10 +38,12 @@ struct KeepSettings {
   bool fresh = false;    // begin a new game; the kept one stays untouched until the first prompt
 };
 
-// Runs the program on the installed backend as RunProgram does, through the keeper: brings back
-// the game the store kept (unless fresh), then keeps the game at every prompt. Gives the exit
-// status as RunProgram does.
-int RunKept(void (*program)(), const char* who, JournalStore& store, const KeepSettings& keep);
+// Runs the program on the backend as RunProgram does, through the keeper in front of it: brings
+// back the game the store kept (unless fresh), then keeps the game at every prompt. Gives the
+// exit status as RunProgram does. A backend installed already (a test session) is installed
+// again at the end.
+int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& store,
+            const KeepSettings& keep);
 
 // Seconds that playing a journal back may take at most; a longer one is taken for hostile.
 inline constexpr double kMaxResumeSeconds = 3.0;

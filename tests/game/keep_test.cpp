@@ -77,7 +77,7 @@ class MemoryStore final : public screen::JournalStore {
 
 // The program, kept through the store, on a session.
 void StartKept(Session& s, screen::JournalStore& store, const screen::KeepSettings& keep = kKeep) {
-  s.Start([&store, keep] { screen::RunKept($BAS_MAIN, nullptr, store, keep); });
+  s.Start([&s, &store, keep] { screen::RunKept(s.backend(), $BAS_MAIN, nullptr, store, keep); });
 }
 
 // Games that pass through every kind of wait: the count prompt (refused keys too), both move

@@ -9,6 +9,7 @@
 #include "app/places.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "game/pointing.h"
 #include "screen/startup.h"
 
 namespace {
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
+  // A press on the board types the key of what it hit.
+  settings.pointer = BoardPointerMap();
   screen::WindowLeft left;
   const int status = screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings, &left);
 #ifndef __EMSCRIPTEN__

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/pointer.h"
+
 namespace screen {
 
 // How the window and the sound start.
@@ -28,6 +30,8 @@ struct StartSettings {
   // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
   int icon_size = 0;
   std::vector<std::uint32_t> icon;
+  // Where a press of the pointer types which key; none when empty (keys only).
+  PointerMap pointer;
 };
 
 // How the player left the window: its size (when it was not in full screen), full screen and

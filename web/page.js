@@ -454,6 +454,8 @@ var Module = (function () {
     page: {
       start, show, put, speak, waitForKey, waitFor, beep, setBeep, fullScreen, wholeScale, ended,
       state, picture, toProgram,
+      // For the pointer (pointer.js): a key came for the program; a tap lets the sound play.
+      woken, gesture,
     },
     canvas,
     // The program's files carry the build's version, as this script does.

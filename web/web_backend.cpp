@@ -24,6 +24,7 @@
 #include "screen/units/keys.h"
 #include "screen/units/paced_backend.h"
 #include "screen/units/placement.h"
+#include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
 #include "web/page_contract.h"
@@ -50,6 +51,7 @@ class Canvas {
     place_ = PlacePicture(width, height, whole ? Fit::kWhole : Fit::kFill);
     return place_;
   }
+  const Placement& place() const { return place_; }
 
   // The picture, 640 by 400 pixels R, G, B, A, composed anew.
   std::uint8_t* picture() { return reinterpret_cast<std::uint8_t*>(picture_.data()); }
@@ -138,6 +140,19 @@ class Page final : public PacedBackend {
 
   std::size_t dropped() const { return keys().dropped(); }
 
+  // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
+  void StartPointer(const PointerMap& map) { SetPointerMap(map); }
+
+  // The pointer at a point of the canvas, in its device pixels: moved (0), pressed (1),
+  // released (2) or gone (3).
+  void Point(int kind, double x, double y) {
+    int px = 0, py = 0;
+    const bool on_picture = PicturePoint(TheCanvas().place().rect, x, y, px, py);
+    constexpr PointerChange kChanges[] = {PointerChange::kMoved, PointerChange::kPressed,
+                                          PointerChange::kReleased, PointerChange::kGone};
+    Pointer(kChanges[kind], on_picture, px, py);
+  }
+
   void Begin() override {
     PacedBackend::Begin();
     Show();
@@ -156,6 +171,7 @@ class Page final : public PacedBackend {
   void SleepUntilEvent() override { PageWaitForKey(); }
   bool NeedsPresent() const override { return TheModel().generation() != shown_; }
   double RefreshSeconds() const override { return kRefresh; }
+  void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
 
   // Shows the picture now, whatever was shown before: the page puts it on the screen at its
   // next frame.
@@ -182,6 +198,7 @@ void OpenStandardStreams() {}
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
   Page page;
+  page.StartPointer(settings.pointer);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.
@@ -235,6 +252,10 @@ const int* Place(int width, int height, bool whole) {
 
 void Paint() {
   TheCanvas().Paint();
+}
+
+void Pointer(int kind, double x, double y) {
+  g_page->Point(kind, x, y);
 }
 
 }  // namespace screen::page

@@ -8,7 +8,7 @@
 //   PageNow()                  now:          the page's clock
 //   PageShow(rgba, w, h)       show:         the whole picture, w by h pixels R, G, B, A
 //   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
-//   PageSpeak(text)            speak:        what the screen says now, for the live region
+//   PageSpeak(text)            speak:        what the screen says (spoken.h), for the live region
 //   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
 //   PageBeep()                 beep:         one beep
 //   PageToggleFullScreen()     fullScreen:   F11's action

@@ -28,6 +28,7 @@
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
 #include "web/page_contract.h"
+#include "web/spoken.h"
 #include "web/page_store.h"
 
 namespace screen {
@@ -158,7 +159,10 @@ class Page final : public PacedBackend {
     Show();
   }
 
-  void Beep() override { PageBeep(); }
+  void Beep() override {
+    ++beeps_;
+    PageBeep();
+  }
 
  private:
   // The page delivers its events while the program waits: none are left to handle.
@@ -166,9 +170,27 @@ class Page final : public PacedBackend {
   // A timed wait; a key ends it only where the pacer says one does (the program polls for it),
   // so keys in a counting pause wake nothing.
   void Sleep(double seconds, bool key_ends) override {
+    if (key_ends) Speak();  // the program polls for the player's key
     PageWaitFor(seconds * 1000.0, key_ends ? 1 : 0);
   }
-  void SleepUntilEvent() override { PageWaitForKey(); }
+  void SleepUntilEvent() override {
+    Speak();
+    PageWaitForKey();
+  }
+
+  // Tells the page what the screen says, where the program waits for the player: what changed,
+  // or, where nothing did but the program beeped (it asks again), the same once more.
+  void Speak() {
+    std::vector<SpokenLine> lines = SpokenScreen(TheModel());
+    const bool again = lines == spoken_ && beeps_ > 0;
+    beeps_ = 0;
+    if (lines == spoken_ && !again) return;
+    spoken_ = std::move(lines);
+    std::string text = again ? "again\n" : "\n";
+    for (const SpokenLine& line : spoken_)
+      text += line.key + "\t" + line.text + "\n";
+    PageSpeak(text.c_str());
+  }
   bool NeedsPresent() const override { return TheModel().generation() != shown_; }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
@@ -185,6 +207,8 @@ class Page final : public PacedBackend {
   KeyTranslator translator_;
 
   std::uint64_t shown_ = ~std::uint64_t{0};
+  std::vector<SpokenLine> spoken_;  // what the page was told the screen says
+  int beeps_ = 0;                   // beeps since then
 };
 
 Page* g_page = nullptr;

@@ -1,6 +1,6 @@
-// The window's settings as the player last left it, in a small commented file that a player
-// may edit: the window's size, full screen, whole multiples and no sound. The command line's
-// options win over it.
+// DEPARTURE: the window's settings are kept as the player last left it, in a small commented file
+// that a player may edit: the window's size, full screen, whole multiples and no sound. The command
+// line's options win over it.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,5 @@
-// Keeping the game between runs: every key the program reads or polls goes into a journal,
-// which is stored at every prompt; the next run plays the journal back into the program,
+// DEPARTURE: the game is kept between runs: every key the program reads or polls goes into a
+// journal, which is stored at every prompt; the next run plays the journal back into the program,
 // unseen, unheard and unpaced, up to the prompt where it was left, and only then hands the
 // program to the window. A game that ends itself (command 9) is kept no more.
 //

@@ -1,8 +1,13 @@
 // The window's settings file: what it keeps comes back, a bad line is left out with one
-// complaint naming where it is, and the command line wins.
+// complaint naming where it is, and the command line wins; --help says where the files are.
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/options.h"
+#include "app/places.h"
 
 namespace {
 
@@ -73,6 +78,26 @@ TEST(Settings, TheCommandLineWinsAndTheWindowAsLeftIsKept) {
   const app::Settings resized = app::Left(file, start, {true, 1500, 900, false, true});
   EXPECT_EQ(resized.width, 1500);
   EXPECT_EQ(resized.height, 900);
+}
+
+}  // namespace
+
+namespace {
+
+// --help says where the two files live, by the desktop's variables or the home folder.
+TEST(Places, TheHelpNamesWhereTheGameAndTheSettingsAreKept) {
+  setenv("XDG_STATE_HOME", "/somewhere/state", 1);
+  setenv("XDG_CONFIG_HOME", "relative/is/no/folder", 1);
+  setenv("HOME", "/home/player", 1);
+  const std::string usage = app::Usage();
+  EXPECT_NE(usage.find("/somewhere/state/karometteran/journal"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("/home/player/.config/karometteran/settings"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("--new"), std::string::npos) << usage;
+  unsetenv("XDG_STATE_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(app::StateFolder(), "");
+  EXPECT_NE(app::Usage().find("nowhere"), std::string::npos);
 }
 
 }  // namespace

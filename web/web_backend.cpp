@@ -27,8 +27,8 @@
 #include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "web/page_contract.h"
-#include "web/spoken.h"
 #include "web/page_store.h"
+#include "web/spoken.h"
 
 namespace screen {
 namespace {

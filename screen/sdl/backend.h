@@ -30,6 +30,9 @@ class SdlBackend final : public PacedBackend {
   // How the player left the window.
   WindowLeft Left() const { return video_.Left(); }
 
+  // Asks the program to end as a closed window does; from any thread.
+  void AskToEnd();
+
   void Beep() override;
 
  private:

@@ -174,6 +174,8 @@ class Page final : public PacedBackend {
   }
   void SleepUntilEvent() override { PageWaitForKey(); }
   bool NeedsPresent() const override { return TheModel().generation() != shown_; }
+  // The page draws its canvas again itself, from what it was given last.
+  bool Damaged() const override { return false; }
   double RefreshSeconds() const override { return kRefresh; }
 
   // Shows the picture now, whatever was shown before: the page puts it on the screen at its

@@ -44,6 +44,8 @@ class SdlVideo {
     shown_ = TheModel().generation() - 1;
   }
 
+  // Whether what the window shows was uncovered, resized, moved or lost since the last present.
+  bool damaged() const { return damaged_; }
   // Whether the window shows anything other than the model.
   bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
   // Seconds between two refreshes of the display.

@@ -11,7 +11,7 @@ namespace screen {
 PacedBackend::PacedBackend(Pacer::Now now, double shortest_wait)
     : pacer_(
           std::move(now), [this](double seconds) { PacedSleep(seconds); },
-          [this] { return !keys_.empty(); }),
+          [this] { return !keys_.empty(); }, shortest_wait),
       shortest_wait_(shortest_wait) {}
 
 void PacedBackend::Begin() {
@@ -25,6 +25,7 @@ void PacedBackend::Show() {
 }
 
 void PacedBackend::PacedSleep(double seconds) {
+  if (Damaged()) Show();
   Sleep(seconds, pacer_.KeyEndsWait());
 }
 

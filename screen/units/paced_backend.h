@@ -52,12 +52,16 @@ class PacedBackend : public Backend {
   virtual void SleepUntilEvent() = 0;
   // Whether the screen shows anything other than the model.
   virtual bool NeedsPresent() const = 0;
+  // Whether what the screen shows was lost or uncovered (a window event), so that it is to be
+  // drawn again whatever the program drew.
+  virtual bool Damaged() const = 0;
   virtual void Present() = 0;
   // Seconds between two refreshes of the display: a program running late, flat out, shows at
   // most one picture each.
   virtual double RefreshSeconds() const = 0;
 
-  // A sleep of the pacer's: what an event uncovers is drawn again at once, even in a long wait.
+  // A sleep of the pacer's: what an event uncovered is drawn again first, so that even a long
+  // wait answers a window event at once.
   void PacedSleep(double seconds);
 
   KeyBuffer keys_;

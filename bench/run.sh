@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints the tables: the microbenchmarks, then the game and the bare
-# SDL2 reference under a private Xvfb display.
+# Runs every benchmark and prints the tables: the microbenchmarks, then the game, the bare SDL2
+# reference and the Xlib floor under a private Xvfb display.
 #
 #   bash bench/run.sh BENCH_BUILD_DIR GAME_PROGRAM [RUNS]
 #
@@ -53,8 +53,8 @@ start_xvfb() {
 start_xvfb 1600x1000
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
-  --markdown "$out/whole.md"
+"$out/xbench" --game "$game" --reference "$out/sdl_reference" --floor "$out/xlib_floor" \
+  --runs "$runs" --markdown "$out/whole.md"
 kill $xvfb 2>/dev/null || true
 wait $xvfb 2>/dev/null || true
 
@@ -72,7 +72,7 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 "$out/xbench" --game "$game" --game-arg --fullscreen --reference "$out/sdl_reference" \
-  --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
+  --floor "$out/xlib_floor" --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
 
 # The page beside the window, where make web built it.
 web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}

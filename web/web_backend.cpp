@@ -157,11 +157,6 @@ class Page final : public PacedBackend {
 
   std::size_t dropped() const { return keys().dropped(); }
 
-  void Begin() override {
-    PacedBackend::Begin();
-    Show();
-  }
-
   void Beep() override { PageBeep(); }
 
  private:

@@ -17,6 +17,11 @@ PacedBackend::PacedBackend(Pacer::Now now, double shortest_wait)
 void PacedBackend::Begin() {
   pacer_.Rebase(g_statements);
   last_present_ = -1e9;
+  fresh_ = TheModel().generation();
+}
+
+bool PacedBackend::Drawn() const {
+  return TheModel().generation() != fresh_;
 }
 
 void PacedBackend::Show() {
@@ -25,7 +30,7 @@ void PacedBackend::Show() {
 }
 
 void PacedBackend::PacedSleep(double seconds) {
-  if (Damaged()) Show();
+  if (Damaged() && Drawn()) Show();
   Sleep(seconds, pacer_.KeyEndsWait());
 }
 
@@ -41,7 +46,7 @@ void PacedBackend::Service() {
   g_service_due = g_statements + kServiceStatements;
   // Shown when the program's clock has come to the drawing. Only a program running late, flat
   // out, shows at most one picture a refresh: this one when the refresh has passed.
-  if (NeedsPresent()) {
+  if (NeedsPresent() && Drawn()) {
     const double since = now - last_present_;
     if (waited || ahead > -shortest_wait_ || since >= RefreshSeconds()) {
       Present();

@@ -35,9 +35,6 @@ class PacedBackend : public Backend {
   KeyBuffer& keys() { return keys_; }
   const KeyBuffer& keys() const { return keys_; }
 
-  // Shows the screen now, and counts it as the last picture shown.
-  void Show();
-
  private:
   // The platform's primitives. Any of those that handle events may throw ProgramEnd (the window
   // was closed).
@@ -60,6 +57,13 @@ class PacedBackend : public Backend {
   // most one picture each.
   virtual double RefreshSeconds() const = 0;
 
+  // Shows the screen now, and counts it as the last picture shown.
+  void Show();
+
+  // Whether the program has drawn since it began: until it has, a service shows nothing, so that
+  // the first picture is the program's first drawing and no blank one before it.
+  bool Drawn() const;
+
   // A sleep of the pacer's: what an event uncovered is drawn again first, so that even a long
   // wait answers a window event at once.
   void PacedSleep(double seconds);
@@ -68,6 +72,7 @@ class PacedBackend : public Backend {
   Pacer pacer_;
   double shortest_wait_;
   double last_present_ = -1e9;
+  std::uint64_t fresh_ = 0;  // the model's generation when the program began
 };
 
 }  // namespace screen

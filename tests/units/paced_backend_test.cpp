@@ -163,6 +163,20 @@ TEST_F(PacedBackendTest, EachPictureOfAReplayShowsAtItsClockWhateverKeysArrive) 
   }
 }
 
+TEST_F(PacedBackendTest, TheFirstPictureIsTheProgramsFirstDrawing) {
+  InstallBackend(nullptr);
+  InstallBackend(&platform);  // begins afresh
+  const std::size_t before = platform.shown.size();
+  // The window opens uncovered, and the program works before it draws: nothing blank is shown.
+  platform.At(platform.now(), FakePlatform::kDamage);
+  Count(kPauseStatements);
+  EXPECT_EQ(platform.shown.size(), before);
+  Draw();
+  Count(2000);
+  ASSERT_EQ(platform.shown.size(), before + 1);
+  EXPECT_NE(TheModel().Pixel(5, 5), 0);
+}
+
 TEST_F(PacedBackendTest, AWindowEventInAPauseIsAnsweredAtOnceWithTheLastPicture) {
   const double start = platform.now();
   Draw();

@@ -77,9 +77,9 @@ done
 # The page beside the window, where make web built it.
 web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}
 echo
-if [ -f "$web/index.html" ]; then
+if [ -f "$web/page/index.html" ]; then
   echo "== The page in headless Chromium"
   node "$(dirname "$0")/web_bench.mjs" "$web" "$(dirname "$game")" --markdown "$out/web.md"
 else
-  echo "== The page: $web/index.html is not built (make web); skipped"
+  echo "== The page: $web/page/index.html is not built (make web); skipped"
 fi

@@ -26,31 +26,7 @@
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
-
-// What the page (page.js) gives the program. Times are the page's milliseconds.
-// clang-format off
-EM_JS(double, PageNow, (), { return performance.now(); });
-EM_JS(void, PageShow, (const std::uint8_t* rgba), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
-});
-// Parts of the picture scaled to its place (width by height pixels R, G, B, A), each part four
-// numbers: left, top, width, height.
-EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
-  Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
-                  HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
-});
-EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
-  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
-});
-EM_JS(void, PageBeep, (), { Module.page.beep(); });
-EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
-// Settles when a key comes.
-EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
-// Settles after the time, or at a key where keyEnds.
-EM_ASYNC_JS(void, PageWaitFor, (double ms, int keyEnds), {
-  await Module.page.waitFor(ms, keyEnds !== 0);
-});
-// clang-format on
+#include "web/page_contract.h"
 
 namespace screen {
 namespace {
@@ -75,12 +51,12 @@ class Canvas {
   }
 
   // The picture, 640 by 400 pixels R, G, B, A, composed anew.
-  std::uint32_t* picture() { return picture_.data(); }
+  std::uint8_t* picture() { return reinterpret_cast<std::uint8_t*>(picture_.data()); }
 
   // Gives the page the picture as it is now; where the page does not enlarge it itself, the
   // parts that changed since it was last given, scaled.
   void Show() {
-    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()));
+    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()), kWidth, kHeight);
     if (!place_.whole() && scaled_) Put(ChangedTiles(picture_.data(), shown_.data()));
   }
 
@@ -126,11 +102,6 @@ class Page final : public PacedBackend {
   // A lead shorter than kMinWait is not waited for now: handing the thread to the page and
   // getting it back costs about a millisecond, and the next service waits it out with the rest.
   Page() : PacedBackend(Seconds, kMinWait) {
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-      const std::uint32_t rgb = kPalette[i];
-      // Canvas bytes are R, G, B, A: little-endian 0xAABBGGRR.
-      rgba_palette_[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
-    }
     std::vector<float> beep;
     for (const std::int16_t sample : BeepSamples())
       beep.push_back(static_cast<float>(sample) / 32768.0f);
@@ -138,13 +109,22 @@ class Page final : public PacedBackend {
                 kMaxQueuedSoundSeconds);
   }
 
-  // A key pressed on the page, named as the key table names it. Gives what it does to the
-  // page itself (full screen), and counts a key the full buffer dropped.
-  WindowAction Press(KeyName name, bool repeat) {
+  // A key pressed on the page, named as the key table names it; what it does to the page itself
+  // (full screen, whole multiples) the page is told at once.
+  void Press(KeyName name, bool repeat) {
     KeyPress press = translator_.Press(name, repeat);
     translator_.Other();  // a page never echoes a keypad digit as text
     if (!press.key.empty()) keys().Push(std::move(press.key));
-    return press.action;
+    switch (press.action) {
+      case WindowAction::kToggleFullScreen:
+        PageToggleFullScreen();
+        break;
+      case WindowAction::kToggleWholeScale:
+        PageToggleWholeScale();
+        break;
+      case WindowAction::kNone:
+        break;
+    }
   }
 
   // A character typed on the page: by a key, an input method or an on-screen key.
@@ -177,18 +157,13 @@ class Page final : public PacedBackend {
   // next frame.
   void Present() override {
     const Model& model = TheModel();
-    model.Compose(colours_.data());
-    std::uint32_t* rgba = TheCanvas().picture();
-    for (std::size_t i = 0; i < colours_.size(); ++i)
-      rgba[i] = rgba_palette_[colours_[i] & 15];
+    model.ComposeRgba(TheCanvas().picture());
     TheCanvas().Show();
     shown_ = model.generation();
   }
 
   KeyTranslator translator_;
 
-  std::array<std::uint32_t, 16> rgba_palette_{};
-  std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);
   std::uint64_t shown_ = ~std::uint64_t{0};
 };
 
@@ -204,6 +179,9 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& /*settings: the page starts as the page is*/) {
   Page page;
   g_page = &page;
+  // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
+  // it knows the program's constants.
+  PageStart(page::ContractJson());
   const int status = RunProgram(page, program, nullptr);
   g_page = nullptr;
   PageEnded(status);
@@ -212,40 +190,31 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
 
 }  // namespace screen
 
-// What the page's events give the program. Each gives -1 when no game runs.
+// What the page's exports ask (page_contract.cpp).
+namespace screen::page {
 
-// A key pressed, by its name in the key table (KeyName's order). Gives 1 when the page is to
-// turn full screen on or off, 2 when it is to switch to whole multiples only or back, else 0.
-extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
-  using screen::KeyName;
-  if (screen::g_page == nullptr) return -1;
-  if (name < 0 || name > static_cast<int>(KeyName::kF10)) return 0;
-  switch (screen::g_page->Press(static_cast<KeyName>(name), repeat != 0)) {
-    case screen::WindowAction::kToggleFullScreen:
-      return 1;
-    case screen::WindowAction::kToggleWholeScale:
-      return 2;
-    case screen::WindowAction::kNone:
-      break;
-  }
-  return 0;
+bool Running() {
+  return g_page != nullptr;
 }
 
-// A character typed. Gives the count of keys dropped so far because the buffer was full.
-extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
-  if (screen::g_page == nullptr) return -1;
-  if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF))
-    screen::g_page->Text(static_cast<char32_t>(ch));
-  return static_cast<int>(screen::g_page->dropped());
+void Press(int name, bool repeat) {
+  if (name > static_cast<int>(KeyName::kOther) && name <= static_cast<int>(KeyName::kF10))
+    g_page->Press(static_cast<KeyName>(name), repeat);
 }
 
-// Where the picture goes on a page of this many device pixels, as the window places it: the
-// largest area of its shape, or with `whole` the largest whole multiple. Gives left, top,
-// width, height and the whole scale (0 where the program scales it: call page_paint once the
-// canvas has the place's size).
-extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int whole) {
+void Text(char32_t ch) {
+  g_page->Text(ch);
+}
+
+int Dropped() {
+  return static_cast<int>(g_page->dropped());
+}
+
+// Left, top, width, height and the whole scale (0 where the program scales the picture: the
+// page then calls page_paint once its canvas has the place's size).
+const int* Place(int width, int height, bool whole) {
   static int out[5];
-  const screen::Placement& place = screen::TheCanvas().Place(width, height, whole != 0);
+  const Placement& place = TheCanvas().Place(width, height, whole);
   out[0] = place.rect.x;
   out[1] = place.rect.y;
   out[2] = place.rect.w;
@@ -254,7 +223,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int
   return out;
 }
 
-// The whole picture, scaled to the last place, into the canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
-  screen::TheCanvas().Paint();
+void Paint() {
+  TheCanvas().Paint();
 }
+
+}  // namespace screen::page

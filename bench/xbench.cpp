@@ -43,6 +43,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -71,11 +72,30 @@ void SleepUs(int us) {
 // ---------------------------------------------------------------------------------------------
 // What /proc tells about a process.
 
+// What one thread has done so far.
+struct TaskSample {
+  double cpu_exact_s = 0;  // its schedstat run time, in seconds
+  long switches = 0;       // its voluntary + involuntary context switches
+};
+
 struct ProcSample {
   double cpu_ticks_s = 0;  // utime+stime of all threads, in seconds (clock-tick resolution)
-  double cpu_exact_s = 0;  // sum of the threads' schedstat run times, in seconds
-  long switches = 0;       // voluntary + involuntary context switches of all threads
+  std::map<std::string, TaskSample> tasks;  // each live thread, by its id
 };
+
+// What the threads did from one sample to the next: a thread that ended in between takes its
+// counts away with it, so each thread counts only what it did since the first sample (or since
+// it began).
+TaskSample Since(const ProcSample& before, const ProcSample& after) {
+  TaskSample d;
+  for (const auto& [tid, now] : after.tasks) {
+    const auto then = before.tasks.find(tid);
+    const TaskSample was = then != before.tasks.end() ? then->second : TaskSample{};
+    d.cpu_exact_s += now.cpu_exact_s - was.cpu_exact_s;
+    d.switches += now.switches - was.switches;
+  }
+  return d;
+}
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path);
@@ -112,9 +132,10 @@ ProcSample Sample(pid_t pid) {
       if (e->d_name[0] == '.') continue;
       const std::string task = tasks + "/" + e->d_name;
       const std::string status = ReadWhole(task + "/status");
-      s.switches += StatusField(status, "voluntary_ctxt_switches") +
-                    StatusField(status, "nonvoluntary_ctxt_switches");
-      s.cpu_exact_s += std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
+      TaskSample& t = s.tasks[e->d_name];
+      t.switches = StatusField(status, "voluntary_ctxt_switches") +
+                   StatusField(status, "nonvoluntary_ctxt_switches");
+      t.cpu_exact_s = std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
     }
     closedir(dir);
   }
@@ -561,8 +582,9 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   const ProcSample b = Sample(run.pid());
   const double idle_s = Seconds(t0, Clock::now());
   f.idle_cpu_pct.push_back(100 * (b.cpu_ticks_s - a.cpu_ticks_s) / idle_s);
-  f.idle_cpu_exact_pct.push_back(100 * (b.cpu_exact_s - a.cpu_exact_s) / idle_s);
-  f.wakeups_per_s.push_back((b.switches - a.switches) / idle_s);
+  const TaskSample idle = Since(a, b);
+  f.idle_cpu_exact_pct.push_back(100 * idle.cpu_exact_s / idle_s);
+  f.wakeups_per_s.push_back(idle.switches / idle_s);
 
   // Keys, at irregular intervals so that they fall on every phase of the display refresh.
   std::vector<double> lift, move, refused;
@@ -593,8 +615,9 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   const ProcSample after = Sample(run.pid());
   const double replay_s = Seconds(started, Clock::now());
   f.replay_cpu_pct.push_back(100 * (after.cpu_ticks_s - before.cpu_ticks_s) / replay_s);
-  f.replay_cpu_exact_pct.push_back(100 * (after.cpu_exact_s - before.cpu_exact_s) / replay_s);
-  f.replay_wakeups_per_s.push_back((after.switches - before.switches) / replay_s);
+  const TaskSample replay = Since(before, after);
+  f.replay_cpu_exact_pct.push_back(100 * replay.cpu_exact_s / replay_s);
+  f.replay_wakeups_per_s.push_back(replay.switches / replay_s);
   f.pause_med.push_back(quiet.median);
   f.pause_worst_dev_pct.push_back(quiet.worst_dev_pct);
   f.pause_within.push_back(quiet.within);

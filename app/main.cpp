@@ -7,6 +7,7 @@
 #include "app/icon.h"
 #include "app/options.h"
 #include "game/game.h"
+#include "game/pointing.h"
 #include "screen/startup.h"
 
 namespace {
@@ -34,5 +35,7 @@ int main(int argc, char** argv) {
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
+  // A press on the board types the key of what it hit.
+  settings.pointer = BoardPointerMap();
   return screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/pointer.h"
+
 namespace screen {
 
 // How the window and the sound start.
@@ -16,6 +18,8 @@ struct StartSettings {
   // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
   int icon_size = 0;
   std::vector<std::uint32_t> icon;
+  // Where a press of the pointer types which key; none when empty (keys only).
+  PointerMap pointer;
 };
 
 // Opens /dev/null as standard input, output or error where the program was started with one of

@@ -21,7 +21,7 @@ int WaitMilliseconds(double seconds) {
 }  // namespace
 
 // SDL's waits are whole milliseconds: a shorter lead is waited for with the next.
-SdlBackend::SdlBackend() : PacedBackend(SteadySeconds, 0.001) {}
+SdlBackend::SdlBackend(Model& model) : PacedBackend(model, SteadySeconds, 0.001), video_(model) {}
 
 SdlBackend::~SdlBackend() {
   if (hand_ != nullptr) SDL_FreeCursor(hand_);

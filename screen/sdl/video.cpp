@@ -34,6 +34,8 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   int scale = settings.scale;
   fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGTERM and SIGINT are the start-up's (it ends the program in its time), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

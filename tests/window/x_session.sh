@@ -176,6 +176,12 @@ x_play() {
 # Resident memory of the program in kB.
 x_rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/${1:-$PID}/status"; }
 
+# x_threads [PID]: how many threads the program runs, besides the thread that watches for its
+# end (which sleeps till a signal comes).
+x_threads() {
+  cat "/proc/${1:-$PID}/task/"*/comm 2>/dev/null | grep -vxc 'end watch'
+}
+
 # Processor time of the program's main thread in nanoseconds.
 cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }
 

@@ -12,7 +12,9 @@
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
 #include "screen/sdl/end_watch.h"
+#include "screen/sdl/kept_file.h"
 #include "screen/sdl/program_name.h"
+#include "screen/units/keeper.h"
 
 namespace screen {
 namespace {
@@ -33,7 +35,8 @@ void SayCannotOpen(const std::string& why) {
 
 }  // namespace
 
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings) {
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
+                WindowLeft* left) {
   if (InstalledBackend() != nullptr) {
     SayCannotOpen("another window or test session is live");
     return 1;
@@ -57,8 +60,15 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
       return 1;
     }
     watch.Running([&window] { window.AskToEnd(); });
-    status = RunProgram(window, program, ProgramName());
+    if (settings.keep) {
+      KeptFile kept(settings.keep_folder, ProgramName());
+      status =
+          RunKept(window, program, ProgramName(), kept, {settings.keep_identity, settings.fresh});
+    } else {
+      status = RunProgram(window, program, ProgramName());
+    }
     watch.Ending(status);
+    if (left != nullptr) *left = window.Left();
     if (!window.StopSound()) {
       // The sound device hangs, and closing the window would wait for it as well: ending never
       // waits on sound. The process ends here; the window goes with its connection to the

@@ -9,6 +9,8 @@
 //   PageShow(rgba, w, h, ...)  show:         the parts of the picture (w by h pixels R, G, B, A)
 //                                            that changed
 //   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
+//   PagePlaced(x, y, w, h, s)  placed:       page_place's answer: the picture's place in device
+//                                            pixels, and its whole scale (0: the program scales)
 //   PageSpeak(text)            speak:        what the screen says (spoken.h), for the live region
 //   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
 //   PageBeep()                 beep:         one beep
@@ -35,6 +37,7 @@ void PageStart(const char* contract_json);
 double PageNow();
 void PageShow(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
 void PagePut(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
+void PagePlaced(int x, int y, int width, int height, int scale);
 void PageSpeak(const char* utf8);
 void PageSetBeep(const float* samples, int count, int rate, double linger, double most);
 void PageBeep();
@@ -51,7 +54,7 @@ void PageCursor(int hand);
 
 int page_press(int name, int repeat);
 int page_text(int ch);
-const int* page_place(int width, int height, int whole);
+void page_place(int width, int height, int whole);
 void page_paint();
 int page_pointer(int kind, double x, double y);
 }
@@ -63,7 +66,7 @@ bool Running();
 void Press(int name, bool repeat);
 void Text(char32_t ch);
 int Dropped();
-const int* Place(int width, int height, bool whole);
+void Place(int width, int height, bool whole);
 void Paint();
 void Pointer(int kind, double x, double y);
 

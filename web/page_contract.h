@@ -21,6 +21,15 @@
 //   PageEnded(status)          ended:        the program has ended
 //   PageCursor(hand)           cursor:       the cursor over the picture a hand (1) or not (0)
 //
+// The program calls keep.js, the kept game in the browser's storage (Keep.NAME; page_store.cpp
+// holds their page side):
+//   PageKeepOpen()             open:         settles with whether this tab keeps the game
+//   PageKeepLength()           load:         the kept journal's length, or -1 for none
+//   PageKeepCopy(out)          (loaded):     its bytes into the program's buffer
+//   PageKeepSave(bytes, size)  save:         the journal to keep
+//   PageKeepForget()           forget:       nothing kept any more
+//   PageKeepSetAside(out, n)   setAside:     where an unreadable journal was put aside
+//
 // The page calls the program (exports, Module._NAME; each gives -1 when no game runs):
 //   page_press(name, repeat)   a key pressed, by its number in the contract's "keys"
 //   page_text(ch)              a character typed (a key, an input method, an on-screen key)

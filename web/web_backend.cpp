@@ -158,11 +158,6 @@ class Page final : public PacedBackend {
     Pointer(kChanges[kind], on_picture, px, py);
   }
 
-  void Begin() override {
-    PacedBackend::Begin();
-    Show();
-  }
-
   void Beep() override {
     ++beeps_;
     PageBeep();
@@ -196,6 +191,8 @@ class Page final : public PacedBackend {
     PageSpeak(text.c_str());
   }
   bool NeedsPresent() const override { return model().changed().any(); }
+  // The page draws its canvas again itself, from what it was given last.
+  bool Damaged() const override { return false; }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
 

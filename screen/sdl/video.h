@@ -44,6 +44,8 @@ class SdlVideo {
   // How the player left the window.
   WindowLeft Left() const;
 
+  // Whether what the window shows was uncovered, resized, moved or lost since the last present.
+  bool damaged() const { return damaged_; }
   // Whether the window shows anything other than the model.
   bool NeedsPresent() const { return damaged_ || model_.changed().any(); }
   // The picture's pixel under a point of the window (in the window's coordinates), placed as

@@ -255,17 +255,11 @@ int Dropped() {
   return static_cast<int>(g_page->dropped());
 }
 
-// Left, top, width, height and the whole scale (0 where the program scales the picture: the
-// page then calls page_paint once its canvas has the place's size).
-const int* Place(int width, int height, bool whole) {
-  static int out[5];
+// Tells the page the place: left, top, width, height and the whole scale (0 where the program
+// scales the picture: the page then calls page_paint once its canvas has the place's size).
+void Place(int width, int height, bool whole) {
   const Placement& place = TheCanvas().Place(width, height, whole);
-  out[0] = place.rect.x;
-  out[1] = place.rect.y;
-  out[2] = place.rect.w;
-  out[3] = place.rect.h;
-  out[4] = place.scale;
-  return out;
+  PagePlaced(place.rect.x, place.rect.y, place.rect.w, place.rect.h, place.scale);
 }
 
 void Paint() {

@@ -1,6 +1,8 @@
 // The program: the puzzle in its window. The command line only sets how the window and the
 // sound start.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@
 
 namespace {
 constexpr int kWindowIconSize = 64;
+
+// Writes the text on stdout: status 0, or 1 with a line on stderr when it could not be written
+// (a full disk, a closed pipe).
+int Write(const std::string& text, const char* what) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout))
+    return 0;
+  std::fprintf(stderr, "karometteran: cannot write %s: %s\n", what,
+               std::strerror(errno != 0 ? errno : EIO));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -22,11 +36,9 @@ int main(int argc, char** argv) {
       app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.command) {
     case app::ParsedOptions::kHelp:
-      std::fputs(app::Usage().c_str(), stdout);
-      return 0;
+      return Write(app::Usage(), "the help");
     case app::ParsedOptions::kVersion:
-      std::fputs(app::VersionText().c_str(), stdout);
-      return 0;
+      return Write(app::VersionText(), "the version");
     case app::ParsedOptions::kBad:
       std::fprintf(stderr, "karometteran: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
       return 2;

@@ -9,11 +9,12 @@ namespace {
 
 // A whole number from kMinScale to kMaxScale, written in decimal digits only.
 bool ReadScale(const std::string& text, int& scale) {
-  if (text.empty() || text.size() > 3) return false;
+  if (text.empty()) return false;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
+    if (value > kMaxScale) return false;  // leading zeros add nothing, any count of them
   }
   if (value < kMinScale || value > kMaxScale) return false;
   scale = value;
@@ -24,6 +25,31 @@ bool ReadScale(const std::string& text, int& scale) {
 std::string Place(const std::string& folder, const char* file, const char* variable) {
   if (folder.empty()) return std::string("  (nowhere: neither ") + variable + " nor HOME is set)\n";
   return "  " + folder + file + "\n";
+}
+
+// An argument as a complaint quotes it: on one line, whatever it holds. A control character
+// is written as C writes it (\n, \t, \x1b), and so a backslash is doubled.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      quoted += "\\\\";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      static const char kHex[] = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += kHex[c >> 4];
+      quoted += kHex[c & 0xF];
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  return quoted + "'";
 }
 
 ParsedOptions Bad(std::string error) {
@@ -54,14 +80,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return Bad("option '--scale' needs a number");
       }
       if (!ReadScale(value, parsed.settings.scale)) {
-        return Bad("'" + value + "' is no scale for '--scale': a whole number from " +
+        return Bad(Quoted(value) + " is no scale for '--scale': a whole number from " +
                    std::to_string(kMinScale) + " to " + std::to_string(kMaxScale));
       }
       continue;
     }
     const bool flag = name == "--help" || name == "--version" || name == "--fullscreen" ||
                       name == "--mute" || name == "--integer" || name == "--new";
-    if (flag && has_value) return Bad("option '" + name + "' takes no value");
+    if (flag && has_value) return Bad("option " + Quoted(name) + " takes no value");
     if (name == "--help") {
       parsed.command = ParsedOptions::kHelp;
       return parsed;
@@ -79,9 +105,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--new") {
       parsed.settings.fresh = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return Bad("unknown option '" + arg + "'");
+      return Bad("unknown option " + Quoted(arg));
     } else {
-      return Bad("unexpected argument '" + arg +
+      return Bad("unexpected argument " + Quoted(arg) +
                  "': the game takes no input from the command line");
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -140,6 +141,9 @@ int RunProgram(Backend& backend, void (*program)(), const char* who) {
     program();
   } catch (const ProgramEnd& end) {
     status = end.status;
+  } catch (const std::bad_alloc&) {
+    if (who != nullptr) std::fprintf(stderr, "%s: out of memory\n", who);
+    status = 1;
   } catch (const std::exception& failure) {
     if (who != nullptr) {
       std::fprintf(stderr, "%s: %s\n", who, failure.what());

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "screen/sdl/program_name.h"
+#include "screen/sdl/quiet_stderr.h"
 
 namespace screen {
 namespace {
@@ -58,11 +59,6 @@ bool EndWatch::Start(std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  message_fd_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (message_fd_ < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
   const sigset_t ends = EndSignals();
   pthread_sigmask(SIG_BLOCK, &ends, nullptr);
   for (int signal : {SIGTERM, SIGINT}) {
@@ -79,7 +75,8 @@ bool EndWatch::Start(std::string& error) {
   try {
     thread_ = std::thread([this] { Watch(); });
   } catch (const std::system_error& failure) {
-    error = failure.what();
+    // No room for the thread's stack.
+    error = std::string("out of memory (") + failure.code().message() + ")";
     return false;
   }
   return true;
@@ -117,8 +114,6 @@ void EndWatch::Ended() {
   }
   if (thread_.joinable()) thread_.join();
   if (asker_.joinable()) asker_.join();
-  if (message_fd_ >= 0) close(message_fd_);
-  message_fd_ = -1;
 }
 
 void EndWatch::Set(Phase phase, Clock::time_point deadline) {
@@ -160,9 +155,7 @@ void EndWatch::Watch() {
     if (g_signalled.exchange(false)) Signalled();
     if (Clock::now() >= deadline_) {
       if (phase_ == Phase::kConnecting && !signalled_) {
-        if (write(message_fd_, connect_message_.data(), connect_message_.size()) < 0) {
-          // Nowhere to say it: the status says it.
-        }
+        SayOnStderr(connect_message_);
         _exit(1);
       }
       _exit(status_);

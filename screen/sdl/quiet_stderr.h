@@ -1,16 +1,21 @@
 // A guard that silences what libraries under the platform layer print on stderr themselves.
 #pragma once
 
+#include <string>
+
 namespace screen {
 
 // Some libraries under the platform layer (display back ends) tell their troubles on stderr
 // themselves, many lines at a time. While one of these is held, that goes nowhere; the program
 // tells the outcome itself, in one line. It points descriptor 2 elsewhere for the whole
 // process, so it is held on the main thread alone, while no other thread runs (the window's
-// opening); the sound's thread quiets its libraries in their own ways.
+// opening: the end watch, which may run then, writes through SayOnStderr); the sound's thread
+// quiets its libraries in their own ways.
 class QuietStderr {
  public:
-  QuietStderr();
+  QuietStderr() : QuietStderr(-1) {}
+  // What is printed goes into this descriptor instead (-1: nowhere).
+  explicit QuietStderr(int into);
   ~QuietStderr();
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
@@ -18,5 +23,9 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+// Writes the text where stderr really goes, even while a QuietStderr is held; from any thread.
+// Allocates nothing.
+void SayOnStderr(const std::string& text);
 
 }  // namespace screen

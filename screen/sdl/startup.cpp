@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "screen/backend.h"
@@ -54,7 +55,13 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   {
     Model& model = TheModel();
     SdlBackend window(model);
-    if (!window.Open(title, settings, error)) {
+    bool open = false;
+    try {
+      open = window.Open(title, settings, error);
+    } catch (const std::bad_alloc&) {
+      error = "out of memory";
+    }
+    if (!open) {
       SayCannotOpen(error);
       watch.Ending(1);
       return 1;

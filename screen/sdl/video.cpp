@@ -42,12 +42,20 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // while its colour map is installed (DirectColor, which SDL would take first): the same
   // pixels on a 24-bit screen, and the screen's own colours on an 8-bit one.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+  // Two descriptors quiet the libraries' own words, two more make the display's connections:
+  // where not even those are left, nothing else could be said in one line.
+  if (!DescriptorsLeft(4)) {
+    error = TooFewDescriptors();
+    return false;
+  }
+  bool started = false;
   {
     QuietStderr quiet;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      error = std::string("no display available (") + SDL_GetError() + ")";
-      return false;
-    }
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
+    error = WhyNoDisplay(SDL_GetError());
+    return false;
   }
   initialised_ = true;
   // Without a display SDL falls back on drivers that show nothing; a window nobody sees
@@ -55,7 +63,7 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    error = "no display available (neither X11 nor Wayland answered)";
+    error = WhyNoDisplay("neither X11 nor Wayland answered");
     return false;
   }
   // On X11 the picture goes straight to the window; otherwise SDL would load OpenGL (and its

@@ -7,11 +7,22 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "screen/units/pixel_format.h"
 
 namespace screen {
+
+// Why no window could be had, in a message's words: no display named, too few file descriptors,
+// out of memory, a display that refused the connection (with the server's reason) or one
+// nothing answers on; else SDL's own reason.
+std::string WhyNoDisplay(const std::string& sdl_error);
+
+// Whether this many more file descriptors can be opened (at most 16), and the message for when
+// they cannot.
+bool DescriptorsLeft(int needed);
+std::string TooFewDescriptors();
 
 class X11Window {
  public:

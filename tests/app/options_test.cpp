@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{}, kRun}, Case{{"--fullscreen"}, kRun, true}, Case{{"--mute"}, kRun, false, 0, true},
         Case{{"--scale", "1"}, kRun, false, 1}, Case{{"--scale=16"}, kRun, false, 16},
         Case{{"--scale", "03"}, kRun, false, 3},
+        // Any count of leading zeros reads alike.
+        Case{{"--scale", "016"}, kRun, false, 16}, Case{{"--scale", "0016"}, kRun, false, 16},
+        Case{{"--scale", "000000000000000000002"}, kRun, false, 2},
         Case{{"--mute", "--scale", "2", "--fullscreen"}, kRun, true, 2, true},
         Case{{"--scale", "2", "--scale", "5"}, kRun, false, 5},
         Case{{"--integer", "--fullscreen"}, kRun, true, 0, false, "", true},
@@ -82,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--FULLSCREEN"}, kBad, false, 0, false, "unknown option"},
         Case{{"3"}, kBad, false, 0, false, "unexpected argument '3'"},
         Case{{"--mute", "-"}, kBad, false, 0, false, "unexpected argument '-'"},
-        Case{{""}, kBad, false, 0, false, "unexpected argument ''"}));
+        Case{{""}, kBad, false, 0, false, "unexpected argument ''"},
+        // A complaint stays on one line, whatever the argument holds.
+        Case{{"a\nb"}, kBad, false, 0, false, "unexpected argument 'a\\nb'"},
+        Case{{"--x\t\x1b\\"}, kBad, false, 0, false, "unknown option '--x\\t\\x1b\\\\'"},
+        Case{{"--scale", "1\r"}, kBad, false, 0, false, "'1\\r' is no scale"},
+        Case{{"--scale", "0000"}, kBad, false, 0, false, "'0000' is no scale"}));
 
 TEST(Usage, NamesEveryOptionAndTheVersionItsNumber) {
   const std::string usage = app::Usage();

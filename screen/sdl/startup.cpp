@@ -19,8 +19,8 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
                  ProgramName());
     return 1;
   }
-  Model& model = TheModel();
-  SdlBackend window(model);
+  // The window shows the one screen model the operations draw on.
+  SdlBackend window(TheModel());
   std::string error;
   if (!window.Open(title, settings, error)) {
     // DEPARTURE: without a display the program says so in one line and ends with status 1.

@@ -27,6 +27,7 @@
 #include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "web/page_contract.h"
+#include "web/page_store.h"
 #include "web/spoken.h"
 
 namespace screen {
@@ -157,11 +158,6 @@ class Page final : public PacedBackend {
     Pointer(kChanges[kind], on_picture, px, py);
   }
 
-  void Begin() override {
-    PacedBackend::Begin();
-    Show();
-  }
-
   void Beep() override {
     ++beeps_;
     PageBeep();
@@ -195,6 +191,8 @@ class Page final : public PacedBackend {
     PageSpeak(text.c_str());
   }
   bool NeedsPresent() const override { return model().changed().any(); }
+  // The page draws its canvas again itself, from what it was given last.
+  bool Damaged() const override { return false; }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
 
@@ -216,14 +214,20 @@ Page* g_page = nullptr;
 void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& settings /*the page starts as the page is*/) {
+                const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
   Page page(TheModel());
   page.StartPointer(settings.pointer);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.
   PageStart(page::ContractJson());
-  const int status = RunProgram(page, program, nullptr);
+  int status;
+  if (settings.keep) {
+    PageStore store;  // waits until the page knows whether this tab keeps the game
+    status = RunKept(page, program, nullptr, store, {settings.keep_identity, settings.fresh});
+  } else {
+    status = RunProgram(page, program, nullptr);
+  }
   g_page = nullptr;
   PageEnded(status);
   return status;
@@ -251,17 +255,11 @@ int Dropped() {
   return static_cast<int>(g_page->dropped());
 }
 
-// Left, top, width, height and the whole scale (0 where the program scales the picture: the
-// page then calls page_paint once its canvas has the place's size).
-const int* Place(int width, int height, bool whole) {
-  static int out[5];
+// Tells the page the place: left, top, width, height and the whole scale (0 where the program
+// scales the picture: the page then calls page_paint once its canvas has the place's size).
+void Place(int width, int height, bool whole) {
   const Placement& place = TheCanvas().Place(width, height, whole);
-  out[0] = place.rect.x;
-  out[1] = place.rect.y;
-  out[2] = place.rect.w;
-  out[3] = place.rect.h;
-  out[4] = place.scale;
-  return out;
+  PagePlaced(place.rect.x, place.rect.y, place.rect.w, place.rect.h, place.scale);
 }
 
 void Paint() {

@@ -27,6 +27,12 @@ class SdlBackend final : public PacedBackend {
   // Ends the sound, waiting a moment at most; false when its device hangs (see Sound::Stop).
   bool StopSound() { return sound_ == nullptr || sound_->Stop(); }
 
+  // How the player left the window.
+  WindowLeft Left() const { return video_.Left(); }
+
+  // Asks the program to end as a closed window does; from any thread.
+  void AskToEnd();
+
   void Beep() override;
 
  private:
@@ -34,6 +40,7 @@ class SdlBackend final : public PacedBackend {
   void Sleep(double seconds, bool key_ends) override;
   void SleepUntilEvent() override;
   bool NeedsPresent() const override { return video_.NeedsPresent(); }
+  bool Damaged() const override { return video_.damaged(); }
   void Present() override { video_.Present(); }
   double RefreshSeconds() const override { return video_.refresh(); }
   void ShowHand(bool hand) override;

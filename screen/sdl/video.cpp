@@ -34,6 +34,8 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   int scale = settings.scale;
   fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGTERM and SIGINT are the start-up's (it ends the program in its time), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -62,8 +64,14 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // Full screen at the start leaves, on F11, for a window of the scale.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                             kHeight * scale, flags);
+  // A size the player left the window at, where no scale is asked for: within reason.
+  int width = kWidth * scale, height = kHeight * scale;
+  if (settings.scale <= 0 && settings.width > 0 && settings.height > 0) {
+    width = std::clamp(settings.width, kWidth / 4, kWidth * 16);
+    height = std::clamp(settings.height, kHeight / 4, kHeight * 16);
+  }
+  window_ =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ != nullptr && settings.icon_size > 0 &&
       settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
     std::vector<std::uint32_t> icon = settings.icon;
@@ -94,6 +102,16 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     refresh_ = 1.0 / mode.refresh_rate;
   return true;
+}
+
+WindowLeft SdlVideo::Left() const {
+  WindowLeft left;
+  if (window_ == nullptr) return left;
+  left.known = true;
+  left.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  left.integer = fit_ == Fit::kWhole;
+  if (!left.fullscreen) SDL_GetWindowSize(window_, &left.width, &left.height);
+  return left;
 }
 
 void SdlVideo::ToggleFullScreen() {

@@ -35,8 +35,12 @@ no_display refused "the display :$(head -n 1 "$WORK/locked") refused the connect
   DISPLAY=":$(head -n 1 "$WORK/locked")" XAUTHORITY=/nonexistent
 # No file descriptor left for the connections.
 x_start 1600x1000
-no_display no-descriptors "too few file descriptors left: at most 5" bash -c \
-  'ulimit -n 5 && exec "$0"'
+# (Not under the sanitizers, whose checks of the C++ library's streams misread what a stream
+# left without a file does.)
+if ! grep -q '^SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+  no_display no-descriptors "too few file descriptors left: at most 5" bash -c \
+    'ulimit -n 5 && exec "$0"'
+fi
 
 # --help and --version written where nothing can be: status 1 and a line saying so.
 for option in --help --version; do

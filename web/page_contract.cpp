@@ -5,9 +5,11 @@
 #include <emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "screen/model.h"
 #include "screen/units/keys.h"
+#include "screen/units/paced_backend.h"
 
 // clang-format off
 EM_JS(void, PageStart, (const char* contract_json), {
@@ -21,6 +23,9 @@ EM_JS(void, PageShow, (const std::uint8_t* rgba, int width, int height, const in
 EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
   Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
                   HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
+});
+EM_JS(void, PagePlaced, (int x, int y, int width, int height, int scale), {
+  Module.page.placed(x, y, width, height, scale);
 });
 EM_JS(void, PageSpeak, (const char* utf8), { Module.page.speak(UTF8ToString(utf8)); });
 EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
@@ -50,8 +55,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
   return screen::page::Dropped();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int whole) {
-  return screen::page::Place(width, height, whole != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE void page_place(int width, int height, int whole) {
+  screen::page::Place(width, height, whole != 0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
@@ -60,7 +65,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
   if (!screen::page::Running()) return -1;
-  if (kind >= 0 && kind <= 3) screen::page::Pointer(kind, x, y);
+  screen::page::Pointer(kind, x, y);
   return 0;
 }
 
@@ -101,6 +106,17 @@ const char* ContractJson() {
     for (const PageKey& key : kPageKeys) {
       if (out.back() != '{') out += ',';
       out += std::string("\"") + key.dom_name + "\":" + std::to_string(static_cast<int>(key.name));
+    }
+    // What the pointer did, as the program numbers it.
+    using Change = PointerChange;
+    out += "},\"pointer\":{";
+    const std::pair<const char*, Change> changes[] = {{"moved", Change::kMoved},
+                                                      {"pressed", Change::kPressed},
+                                                      {"released", Change::kReleased},
+                                                      {"gone", Change::kGone}};
+    for (const auto& [name, change] : changes) {
+      if (out.back() != '{') out += ',';
+      out += std::string("\"") + name + "\":" + std::to_string(static_cast<int>(change));
     }
     return out + "}}";
   }();

@@ -20,7 +20,8 @@ WEB_BUILD ?= build-web
 GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
 # What the tests, the benchmarks, the fuzzer and the memory check need besides.
 TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
-                 imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl
+                 imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl \
+                 x11-xkb-utils x11-xserver-utils
 # What the page needs: emscripten (and node, which it runs on) to build it, Chromium for its tests.
 WEB_PACKAGES := emscripten nodejs chromium
 # npm comes with Debian's npm package or inside another build of nodejs: either serves.

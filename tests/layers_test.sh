@@ -33,7 +33,8 @@ for rule in "${rules[@]}"; do
         case "$included" in
           SDL*|SDL2/*) [ "$platform" = sdl ] && continue ;;
           emscripten*) [ "$platform" = web ] && continue ;;
-          X11/*|wayland*) ;;
+          X11/*) [ "$platform" = sdl ] && continue ;;  # the window's monitors
+          wayland*) ;;
           *) continue ;;  # the standard library and other system headers
         esac
         echo "$file:$line: includes <$included>, a platform's header ($folder is $platform)"

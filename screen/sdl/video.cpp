@@ -1,9 +1,12 @@
 #include "screen/sdl/video.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "screen/sdl/desktop.h"
 #include "screen/sdl/quiet_stderr.h"
 #include "screen/units/tile_diff.h"
 
@@ -12,6 +15,23 @@ namespace {
 
 SDL_Rect ToSdl(const Rect& r) {
   return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+// On the monitor the desktop would choose, at the asked scale or the largest that fits it. A
+// scale that does not fit is reduced, and said.
+WindowStart ChooseWindowStart(int asked_scale) {
+  const Desktop desktop = QueryDesktop();
+  const int monitor = ChooseMonitor(desktop.monitors, desktop.pointer);
+  const Rect usable = monitor < 0 ? Rect{0, 0, kWidth + kFrameWidth, kHeight + kFrameHeight}
+                                  : desktop.monitors[monitor].usable;
+  const WindowStart start = StartWindow(usable, asked_scale);
+  if (asked_scale > 0 && start.scale != asked_scale) {
+    std::fprintf(stderr, "%s: --scale %d does not fit the monitor (%dx%d usable): %s\n",
+                 ProgramName(), asked_scale, usable.w, usable.h,
+                 start.scale > 0 ? ("scale " + std::to_string(start.scale) + " instead").c_str()
+                                 : "a smaller window instead");
+  }
+  return start;
 }
 
 }  // namespace
@@ -24,7 +44,6 @@ SdlVideo::~SdlVideo() {
 }
 
 bool SdlVideo::Open(const char* title, const StartSettings& settings, std::string& error) {
-  int scale = settings.scale;
   fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   {
@@ -47,16 +66,11 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // threads) only to copy the same pixels.
   if (driver != nullptr && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, kWidth, kHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
-    scale = InitialScale(usable.w, usable.h);
-  }
+  const WindowStart start = ChooseWindowStart(settings.scale);
   // Full screen at the start leaves, on F11, for a window of the scale.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                             kHeight * scale, flags);
+  window_ = SDL_CreateWindow(title, start.rect.x, start.rect.y, start.rect.w, start.rect.h, flags);
   if (window_ != nullptr && settings.icon_size > 0 &&
       settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
     std::vector<std::uint32_t> icon = settings.icon;

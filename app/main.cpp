@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
+  settings.window_class = app::DesktopId();
   return screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings);
 }

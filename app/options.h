@@ -29,5 +29,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
 // The name and version, one line ending in a newline.
 std::string VersionText();
+// The desktop entry's id (without .desktop), which the window's class names, so that a dock ties
+// the window to its launcher.
+const char* DesktopId();
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace screen {
@@ -16,6 +17,9 @@ struct StartSettings {
   // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
   int icon_size = 0;
   std::vector<std::uint32_t> icon;
+  // The class the desktop knows the window by (X11's WM_CLASS, Wayland's app id): the id of the
+  // program's desktop entry, so that a dock ties the window to its launcher. SDL's own when empty.
+  std::string window_class;
 };
 
 // Opens /dev/null as standard input, output or error where the program was started with one of

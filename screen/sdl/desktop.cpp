@@ -1,11 +1,14 @@
 #include "screen/sdl/desktop.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace screen {
@@ -73,6 +76,30 @@ bool QueryX11(Desktop& desktop) {
 }
 
 }  // namespace
+
+void PrepareDesktopWindow(const std::string& window_class) {
+  if (!window_class.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", window_class.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class.c_str(), 0);
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+void SetLegacyTitle(SDL_Window* window, const char* title, const char* fallback) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  char* text = const_cast<char*>(title);
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(display, &text, 1, XStdICCTextStyle, &property) != Success) {
+    text = const_cast<char*>(fallback);
+    if (XStringListToTextProperty(&text, 1, &property) == 0) return;
+  }
+  XSetWMName(display, info.info.x11.window, &property);
+  XFree(property.value);
+  XFlush(display);
+}
 
 Desktop QueryDesktop() {
   Desktop desktop;

@@ -46,6 +46,7 @@ SdlVideo::~SdlVideo() {
 bool SdlVideo::Open(const char* title, const StartSettings& settings, std::string& error) {
   fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  PrepareDesktopWindow(settings.window_class);
   {
     QuietStderr quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -71,6 +72,7 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title, start.rect.x, start.rect.y, start.rect.w, start.rect.h, flags);
+  if (window_ != nullptr) SetLegacyTitle(window_, title, ProgramName());
   if (window_ != nullptr && settings.icon_size > 0 &&
       settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
     std::vector<std::uint32_t> icon = settings.icon;

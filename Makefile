@@ -23,8 +23,9 @@ GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
 TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
                  imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl \
                  x11-xkb-utils x11-xserver-utils
-# What the page needs: emscripten (and node, which it runs on) to build it, Chromium for its tests.
-WEB_PACKAGES := emscripten nodejs chromium
+# What the page needs: emscripten (and node, which it runs on) to build it, brotli and optipng to
+# compress its files, Chromium for its tests.
+WEB_PACKAGES := emscripten nodejs chromium brotli optipng
 # npm comes with Debian's npm package or inside another build of nodejs: either serves.
 NPM_PACKAGE := $(shell command -v npm >/dev/null || echo npm)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -78,7 +79,7 @@ build-asan: setup-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The page: the game compiled to WebAssembly by Debian's emscripten, with its static files, in
-# $(WEB_BUILD)/. The build's own tools (fontgen) are compiled alike and run under node; the icon
+# $(WEB_BUILD)/page/, the deployable files alone. The build's own tools (fontgen) are compiled alike and run under node; the icon
 # comes from a tool of the test build. Optimised builds need the system's node modules (acorn).
 web: build
 	[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \

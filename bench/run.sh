@@ -33,53 +33,30 @@ if [ ! -x "$game" ]; then
 fi
 
 echo "== Whole program under Xvfb ($runs runs)"
-fdfile=$(mktemp)
-# start_xvfb SIZE: a private Xvfb display of that size on a free number, in $xvfb and $DISPLAY.
-# -noreset, so that a run starting just as the last one left is not refused during a reset.
-start_xvfb() {
-  rm -f "$fdfile"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$fdfile" ] && break
-    sleep 0.05
-  done
-  if [ ! -s "$fdfile" ]; then
-    echo "Xvfb did not start" >&2
-    exit 1
-  fi
-  export DISPLAY=":$(head -n1 "$fdfile")"
-}
-start_xvfb 1600x1000
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT
+source "$(dirname "$0")/../tests/window/x_display.sh"
+trap 'x_kill_all; rm -rf "$X_WORK"' EXIT
+x_start 1600x1000
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
   --markdown "$out/whole.md"
-kill $xvfb 2>/dev/null || true
-wait $xvfb 2>/dev/null || true
+x_stop
 
 # The same at a scale that is no whole multiple: the game in full screen on a laptop's 1366 by
 # 768, its picture sharply scaled to 1229 by 768 (the reference stays a window of 1280 by 800).
 # Full screen is the window manager's to give, so one runs here.
 echo
 echo "== Whole program in full screen on 1366x768, scaled to 1229x768 ($runs runs)"
-start_xvfb 1366x768
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $xvfb 2>/dev/null || true; rm -f "$fdfile"' EXIT
-for _ in $(seq 100); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.05
-done
+x_start 1366x768
+x_wm
 "$out/xbench" --game "$game" --game-arg --fullscreen --reference "$out/sdl_reference" \
   --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
 
 # The page beside the window, where make web built it.
 web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}
 echo
-if [ -f "$web/index.html" ]; then
+if [ -f "$web/page/index.html" ]; then
   echo "== The page in headless Chromium"
   node "$(dirname "$0")/web_bench.mjs" "$web" "$(dirname "$game")" --markdown "$out/web.md"
 else
-  echo "== The page: $web/index.html is not built (make web); skipped"
+  echo "== The page: $web/page/index.html is not built (make web); skipped"
 fi

@@ -222,6 +222,21 @@ void Model::ComposeRgb(std::uint32_t* out) const {
   });
 }
 
+void Model::ComposeRgba(std::uint8_t* out) const {
+  std::array<std::uint32_t, 16> rgba;
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(kPalette[i] >> 16),
+                                   static_cast<std::uint8_t>(kPalette[i] >> 8),
+                                   static_cast<std::uint8_t>(kPalette[i]), 0xFF};
+    std::memcpy(&rgba[i], bytes, sizeof bytes);  // the bytes in order, whatever the machine's
+  }
+  auto* pixels = reinterpret_cast<std::uint32_t*>(out);
+  ToRgb(plane_.data(), pixels, plane_.size(), rgba.data());
+  PaintText(cells_, pixels, [&rgba](std::uint32_t* line, int x, std::uint8_t colour) {
+    line[x] = rgba[colour & 15];
+  });
+}
+
 std::uint8_t Model::ComposedPixel(int x, int y) const {
   const int row = std::min(y * kRows / kHeight, kRows - 1);
   // The glyph rows of a text row start at RowTop; find the row whose glyph covers y.

@@ -79,6 +79,8 @@ class Model {
   void Compose(std::uint8_t* out) const;
   // The same picture as 0xRRGGBB (alpha 0xFF in the top byte).
   void ComposeRgb(std::uint32_t* out) const;
+  // The same picture as the bytes R, G, B, A of each pixel, a web canvas's order.
+  void ComposeRgba(std::uint8_t* out) const;
   // Colour number of the composed picture at (x, y).
   std::uint8_t ComposedPixel(int x, int y) const;
 

@@ -15,13 +15,7 @@ std::string NullBackend::ReadKey() {
 }
 
 std::string NullBackend::PollKey() {
-  const bool tight = g_statements - last_poll_ < kTightPoll;
-  last_poll_ = g_statements;
-  empty_polls_ = tight ? empty_polls_ + 1 : 0;
-  if (empty_polls_ >= kIdlePolls) {
-    empty_polls_ = 0;
-    throw ProgramEnd{0};
-  }
+  if (idle_.Empty(g_statements)) throw ProgramEnd{0};
   return std::string();
 }
 

@@ -108,6 +108,10 @@ void InstallBackend(Backend* backend) {
   g_area = Area{};
   g_statements = 0;
   g_service_due = 0;
+  if (backend != nullptr) {
+    g_model = Model();
+    backend->Begin();
+  }
 }
 
 Backend* InstalledBackend() {
@@ -118,20 +122,23 @@ void ServiceDue() {
   g_backend->Service();
 }
 
-int RunProgram(void (*program)(), const char* who) {
+int RunProgram(Backend& backend, void (*program)(), const char* who) {
+  InstallBackend(&backend);
+  int status = 0;
   try {
     program();
   } catch (const ProgramEnd& end) {
-    return end.status;
+    status = end.status;
   } catch (const std::exception& failure) {
     if (who != nullptr) {
       std::fprintf(stderr, "%s: %s\n", who, failure.what());
     } else {
       std::fprintf(stderr, "%s\n", failure.what());
     }
-    return 1;
+    status = 1;
   }
-  return 0;
+  InstallBackend(nullptr);
+  return status;
 }
 
 }  // namespace screen

@@ -1,6 +1,11 @@
 // Writes the game's icon at one size as a PNG with transparency:
 //
-//   icon SIZE FILE
+//   icon [--maskable] SIZE FILE
+//
+// A size beyond the largest the icon is drawn at is a whole multiple of a smaller one, each
+// pixel a square. A maskable icon (a web app's, which the system may cut to any shape) is the
+// icon at five eighths of the size in the middle of a full square of its frame's colour, so
+// that every cut keeps the board and its disks.
 #include "app/icon.h"
 
 #include <fstream>
@@ -9,27 +14,64 @@
 
 #include "tools/icon_png.h"
 
+namespace {
+
+// The icon at any size up to a whole multiple of the largest: empty where none fits.
+std::vector<std::uint32_t> IconAt(int size) {
+  for (int times = 1; times <= 8; ++times) {
+    if (size % times != 0 || size / times > app::kIconMaxSize) continue;
+    const int drawn = size / times;
+    const std::vector<std::uint32_t> small = app::IconPixels(drawn);
+    if (small.empty()) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        pixels[static_cast<std::size_t>(y) * size + x] = small[(y / times) * drawn + x / times];
+    return pixels;
+  }
+  return {};
+}
+
+std::vector<std::uint32_t> Maskable(int size) {
+  const int inner = size * 5 / 8;
+  const std::vector<std::uint32_t> icon = IconAt(inner);
+  if (icon.empty()) return {};
+  // The frame's colour, from the middle of the icon's left edge.
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size,
+                                    icon[static_cast<std::size_t>(inner / 2) * inner]);
+  const int at = (size - inner) / 2;
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x)
+      if (icon[y * inner + x] >> 24) pixels[(y + at) * size + x + at] = icon[y * inner + x];
+  return pixels;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: icon SIZE FILE\n";
+  const bool maskable = argc == 4 && std::string(argv[1]) == "--maskable";
+  if (argc != 3 && !maskable) {
+    std::cerr << "usage: icon [--maskable] SIZE FILE\n";
     return 2;
   }
+  const char* size_text = argv[argc - 2];
+  const char* file_name = argv[argc - 1];
   int size = 0;
   try {
-    size = std::stoi(argv[1]);
+    size = std::stoi(size_text);
   } catch (...) {
   }
-  const std::vector<std::uint32_t> pixels = app::IconPixels(size);
+  const std::vector<std::uint32_t> pixels = maskable ? Maskable(size) : IconAt(size);
   if (pixels.empty()) {
-    std::cerr << "icon: no icon of size " << argv[1] << " (" << app::kIconMinSize << " to "
-              << app::kIconMaxSize << ")\n";
+    std::cerr << "icon: no icon of size " << size_text << " (" << app::kIconMinSize << " to "
+              << app::kIconMaxSize << ", or a whole multiple)\n";
     return 2;
   }
-  std::ofstream file(argv[2], std::ios::binary);
+  std::ofstream file(file_name, std::ios::binary);
   file << EncodePng(pixels, size, size);
   file.close();
   if (!file) {
-    std::cerr << "icon: cannot write " << argv[2] << "\n";
+    std::cerr << "icon: cannot write " << file_name << "\n";
     return 1;
   }
   return 0;

@@ -1,26 +1,27 @@
 // The page around the program: the canvas and its placement, keys from the keyboard, an input
-// method and the on-screen keys, the beep through Web Audio, and the waits the program sleeps
-// in. The program (karometteran.js) finds all of it as Module.page.
+// method and the on-screen keys, the beep through Web Audio, the waits the program sleeps in,
+// and the live region that says what the screen shows. The program (karometteran.js) finds all
+// of it as Module.page; every call between the two is listed in web_backend's page_contract.h,
+// and the constants both need (the picture's size, the keys' names) come from the program at
+// start.
 'use strict';
 
 var Module = (function () {
-  const WIDTH = 640;
-  const HEIGHT = 400;
-  // The program's picture, 640 by 400, and the canvas that shows it on the page, as large as
-  // the page is in device pixels.
-  const picture = document.createElement('canvas');
-  picture.width = WIDTH;
-  picture.height = HEIGHT;
-  const pictureContext = picture.getContext('2d', {alpha: false});
-  const image = pictureContext.createImageData(WIDTH, HEIGHT);
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false});
   const typing = document.getElementById('typing');
   const keysRow = document.getElementById('keys');
+  const spoken = document.getElementById('spoken');
+  const loading = document.getElementById('loading');
   const root = document.documentElement;
+  const areaBox = document.getElementById('area');
+  const upright = window.matchMedia('(orientation: portrait)');
+  // The build's version, from this script's own address: the program's files carry it too.
+  const version = new URL(document.currentScript.src).search;
 
   // What the page is doing, for anyone who asks (the tests do).
   const state = {
+    running: false,    // whether the program runs and takes keys
     pictures: 0,       // pictures put into the canvas
     firstPicture: 0,   // performance.now() of the first
     lastPicture: 0,    // ... and of the last
@@ -28,20 +29,57 @@ var Module = (function () {
     reads: 0,          // waits for a key begun
     ended: null,       // the program's exit status once it has ended
     keysDropped: 0,    // keys the full buffer had no room for
+    keysEarly: 0,      // keys typed before the program ran, given to it once it did
     scale: 0,          // device pixels per picture pixel, or 0 where that is no whole number
     place: null,       // the picture's place on the canvas in device pixels: x, y, width, height
     whole: false,      // whether F10 asked for whole multiples only
-    audio: 'none',     // the audio context's state
+    beeps: 0,          // beeps the program asked for
+    audio: 'none',     // the audio context's state ('none' until the first key or tap)
     audioRuns: 0,      // times it began to run
+    spoken: '',        // what the live region says
   };
 
+  // The program's constants (page_contract.h), from start() on.
+  let contract = null;
+
+  // ---- the program's start ------------------------------------------------------------------
+
+  // What the page has for the program before it runs, in order: keys and taps, given to it as
+  // soon as it takes them.
+  const early = [];
+  function toProgram(call) {
+    if (state.running) {
+      call();
+    } else {
+      early.push(call);
+    }
+  }
+
+  function start(constants) {
+    contract = constants;
+    state.running = true;
+    state.keysEarly = early.length;
+    for (const call of early.splice(0)) call();
+  }
+
   // ---- the picture -------------------------------------------------------------------------
+
+  // The program's picture at its own size, and the canvas that shows it on the page, as large as
+  // the page is in device pixels.
+  const picture = document.createElement('canvas');
+  const pictureContext = picture.getContext('2d', {alpha: false});
+  let image = null;
 
   // F10: whole multiples of the picture only, centred on black, instead of the largest area
   // of its shape.
   let whole = false;
 
-  function show(rgba) {
+  function show(rgba, width, height) {
+    if (!image || image.width !== width || image.height !== height) {
+      picture.width = width;
+      picture.height = height;
+      image = pictureContext.createImageData(width, height);
+    }
     image.data.set(rgba);
     pictureContext.putImageData(image, 0, 0);
     if (state.scale >= 1) drawWhole();  // elsewhere the program puts the parts that changed
@@ -50,6 +88,7 @@ var Module = (function () {
       state.firstPicture = now;
       place();
       root.classList.add('ready');
+      loading.hidden = true;
     }
     state.pictures++;
     state.lastPicture = now;
@@ -77,7 +116,7 @@ var Module = (function () {
     context.fillRect(0, 0, canvas.width, canvas.height);
     if (state.scale >= 1) {
       drawWhole();
-    } else if (typeof Module._page_paint === 'function') {
+    } else {
       Module._page_paint();
     }
   }
@@ -90,13 +129,18 @@ var Module = (function () {
 
   // Placed by the program's rule, as the window is, in the page's device pixels: the largest
   // area of the picture's shape, black bars on one axis only, or with F10 the largest whole
-  // multiple, centred on black.
+  // multiple, centred on black. Until the program runs there is nothing to place.
   function place() {
-    // Placed by the program, from its first picture on.
-    if (typeof Module === 'undefined' || typeof Module._page_place !== 'function') return;
+    if (!state.running) return;
     const ratio = window.devicePixelRatio || 1;
-    const cssWidth = root.clientWidth;
-    const cssHeight = Math.max(1, Math.floor(window.innerHeight - keysRow.getBoundingClientRect().height));
+    // Upright, the picture takes the page's width and the keys the rest below it: the area is
+    // of the picture's shape, in whole CSS pixels, so that it ends on a device pixel as nearly
+    // as the page's own height does.
+    areaBox.style.height = upright.matches ?
+      Math.ceil((root.clientWidth * contract.height) / contract.width) + 'px' : '';
+    const area = areaBox.getBoundingClientRect();
+    const cssWidth = Math.max(1, area.width);
+    const cssHeight = Math.max(1, area.height);
     // The browser gives the page's CSS pixels as many device pixels as they round to; where
     // that is a half pixel more, the last row or column is only half on the screen, and the
     // picture keeps off it.
@@ -122,14 +166,32 @@ var Module = (function () {
   window.addEventListener('resize', place);
   document.addEventListener('fullscreenchange', place);
 
-  function toggleFullScreen() {
+  // F11, and the page's own button.
+  function fullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (root.requestFullscreen) {
       root.requestFullscreen().catch(() => {});
     }
   }
-  document.getElementById('full').addEventListener('click', toggleFullScreen);
+  document.getElementById('full').addEventListener('click', fullScreen);
+
+  // F10.
+  function wholeScale() {
+    whole = !whole;
+    state.whole = whole;
+    place();
+  }
+
+  // ---- what the screen says -----------------------------------------------------------------
+
+  // The program tells what its screen shows whenever that changes; the live region says it, so
+  // that a screen reader reads the prompt, the move, the poles and what happened.
+  function speak(text) {
+    if (text === state.spoken) return;
+    state.spoken = text;
+    spoken.textContent = text;
+  }
 
   // ---- waits --------------------------------------------------------------------------------
 
@@ -166,48 +228,54 @@ var Module = (function () {
 
   // ---- keys ---------------------------------------------------------------------------------
 
-  // Keys for the program: a character typed, or a key pressed by its name in the program's key
-  // table (the order of KeyName there). Keys before the program runs are lost.
-  const KEY_NAMES = {
-    Enter: 1, NumpadEnter: 3, Numpad0: 4, Numpad1: 5, Numpad2: 6, Numpad3: 7, Numpad4: 8,
-    Numpad5: 9, Numpad6: 10, Numpad7: 11, Numpad8: 12, Numpad9: 13, Backspace: 14, Tab: 15,
-    Escape: 16, F11: 17, F10: 18,
-  };
-  const RETURN = KEY_NAMES.Enter;
-
   function woken() {
     if (wait && wait.keyEnds) settle();
   }
 
-  function type(ch) {
-    unlockAudio();
-    if (typeof Module._page_text !== 'function') return;
-    const dropped = Module._page_text(ch);
+  function delivered(dropped) {
     if (dropped >= 0) state.keysDropped = dropped;
     woken();
   }
 
-  function press(name, repeat) {
-    unlockAudio();
-    if (typeof Module._page_press !== 'function') return;
-    const action = Module._page_press(name, repeat ? 1 : 0);
-    if (action === 1) toggleFullScreen();
-    if (action === 2) {
-      whole = !whole;
-      state.whole = whole;
-      place();
-    }
-    woken();
+  // A character typed, for the program.
+  function type(ch) {
+    gesture();
+    toProgram(() => delivered(Module._page_text(ch)));
+  }
+
+  // A key by its page name ("Enter", "Numpad1", ...), where the program's contract names it;
+  // false where it does not. Before the program runs every such key is kept.
+  function press(domName, repeat) {
+    if (contract && !(domName in contract.keys)) return false;
+    gesture();
+    toProgram(() => {
+      const name = contract.keys[domName];
+      if (name !== undefined) delivered(Module._page_press(name, repeat ? 1 : 0));
+    });
+    return true;
+  }
+
+  // The names a key event may go by, the place first (keypad digits are digits whatever NumLock
+  // says), then what it types; before the program has said which it takes, those it may take.
+  const MAYBE = /^(Enter|NumpadEnter|Numpad\d|Backspace|Escape|F10|F11)$/;
+  function takes(name) {
+    return contract ? name in contract.keys : MAYBE.test(name);
+  }
+
+  // The game's keys are taken only while the game has the focus: a focused button keeps its
+  // Return and space, and Tab always moves the focus on.
+  function gameHasFocus() {
+    const at = document.activeElement;
+    return !at || at === document.body || at === typing || at === canvas;
   }
 
   document.addEventListener('keydown', (event) => {
     // An input method at work: its text comes as input once it is committed.
     if (event.isComposing || event.keyCode === 229) return;
     if (event.ctrlKey || event.altKey || event.metaKey) return;  // the browser's own
-    // Keys by their place (keypad digits are digits whatever NumLock says), else by the text
-    // they type.
-    const name = KEY_NAMES[event.code] ?? KEY_NAMES[event.key];
-    if (name !== undefined) {
+    if (!gameHasFocus() && event.key !== 'F10' && event.key !== 'F11') return;
+    const name = takes(event.code) ? event.code : takes(event.key) ? event.key : null;
+    if (name !== null) {
       event.preventDefault();
       press(name, event.repeat);
     } else if ([...event.key].length === 1) {
@@ -241,50 +309,64 @@ var Module = (function () {
   }
   if (coarse.matches) useTouch();
   window.addEventListener('touchstart', useTouch, {passive: true});
-  window.addEventListener('pointerdown', (event) => {
+  canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') {
       useTouch();
     } else {
       focusTyping();
     }
   });
-  window.addEventListener('focus', focusTyping);
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') useTouch();
+  });
 
-  // The on-screen keys send what the keyboard's keys would.
+  // The on-screen keys send what the keyboard's keys would: at once when pressed, and on a click
+  // that no press began (the keyboard's, an assistive tool's).
   for (const button of keysRow.querySelectorAll('button')) {
     const key = button.dataset.key;
+    const send = () => (key === 'Enter' ? press('Enter', false) : type(key.codePointAt(0)));
+    let pressed = false;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();  // no focus, no text selection, no delay
-      if (key === '13') {
-        press(RETURN, false);
-      } else {
-        type(key.codePointAt(0));
-      }
+      pressed = true;
+      send();
+    });
+    button.addEventListener('click', () => {
+      if (!pressed) send();
+      pressed = false;
     });
   }
 
   // ---- the beep -----------------------------------------------------------------------------
 
-  // The browser lets a page sound only after a key or a tap: the context is made with the
-  // program and stays suspended until then; a beep asked before waits in it and sounds at the
-  // first key. It is suspended again whenever the beeps have played, since a running context
-  // costs processor time.
+  // The browser lets a page sound only after a key or a tap: the audio context is made at the
+  // first one, and a beep asked before it waits and sounds then. The context is suspended
+  // whenever the beeps have played, since a running context costs processor time.
   let maxQueued = 3;  // seconds of beeps waiting at most; a flood beyond is left out
   let linger = 1;     // seconds after the last beep before the context is suspended
+  let samples = null;
+  let sampleRate = 0;
   let audio = null;
   let beepBuffer = null;
   let queuedUntil = 0;
   let idleTimer = 0;
-  let unlocked = false;
+  let beepsEarly = 0;
+  let gestured = false;
 
-  function setBeep(samples, rate, lingerSeconds, mostSeconds) {
+  function setBeep(beepSamples, rate, lingerSeconds, mostSeconds) {
+    samples = beepSamples;
+    sampleRate = rate;
     linger = lingerSeconds;
     maxQueued = mostSeconds;
+    if (gestured) makeAudio();
+  }
+
+  function makeAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;  // no sound: the beeps are silent
+    if (audio || !samples || !Context) return;  // no sound: the beeps are silent
     try {
       audio = new Context();
-      beepBuffer = audio.createBuffer(1, samples.length, rate);
+      beepBuffer = audio.createBuffer(1, samples.length, sampleRate);
       beepBuffer.getChannelData(0).set(samples);
     } catch (e) {
       audio = null;
@@ -295,21 +377,32 @@ var Module = (function () {
       if (audio.state === 'running') state.audioRuns++;
     };
     state.audio = audio.state;
-    if (audio.state === 'running') audio.suspend().catch(() => {});
+    if (audio.state === 'running') state.audioRuns++;
+    const waiting = Math.min(beepsEarly, Math.floor(maxQueued / beepBuffer.duration) + 1);
+    beepsEarly = 0;
+    for (let i = 0; i < waiting; i++) queueBeep();
+    suspendWhenPlayed();
   }
 
-  // A key or a tap: the first lets the context run, for the beeps waiting and all later ones.
-  function unlockAudio() {
-    if (unlocked || !audio) return;
-    unlocked = true;
-    if (queuedUntil > audio.currentTime) {
-      audio.resume().catch(() => {});
-      suspendWhenPlayed();
-    }
+  // A key or a tap: the first makes the audio context, for the beeps waiting and all later ones.
+  function gesture() {
+    if (gestured) return;
+    gestured = true;
+    makeAudio();
   }
 
   function beep() {
-    if (!audio) return;
+    state.beeps++;
+    if (!audio) {
+      beepsEarly++;
+      return;
+    }
+    queueBeep();
+    if (audio.state !== 'running') audio.resume().catch(() => {});
+    suspendWhenPlayed();
+  }
+
+  function queueBeep() {
     const now = audio.currentTime;
     const at = Math.max(now, queuedUntil);
     if (at - now > maxQueued) return;
@@ -318,10 +411,6 @@ var Module = (function () {
     source.connect(audio.destination);
     source.start(at);
     queuedUntil = at + beepBuffer.duration;
-    if (unlocked) {
-      if (audio.state !== 'running') audio.resume().catch(() => {});
-      suspendWhenPlayed();
-    }
   }
 
   function suspendWhenPlayed() {
@@ -342,24 +431,32 @@ var Module = (function () {
   function ended(status) {
     state.ended = status;
     state.waiting = null;
+    state.running = false;
     document.getElementById('ended').hidden = false;
+    document.getElementById('again').focus();
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
 
+  // ---- the service worker -------------------------------------------------------------------
+
+  // It keeps the page's files for playing offline. It is fetched past the HTTP cache, so a new
+  // build's worker is found at the next load.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(() => {});
     });
   }
 
-  place();
   focusTyping();
 
   return {
     page: {
-      show, put, waitForKey, waitFor, beep, setBeep, ended, state, picture,
+      start, show, put, speak, waitForKey, waitFor, beep, setBeep, fullScreen, wholeScale, ended,
+      state, picture, toProgram,
     },
     canvas,
+    // The program's files carry the build's version, as this script does.
+    locateFile: (file) => file + version,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };

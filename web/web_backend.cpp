@@ -22,41 +22,16 @@
 #include "screen/startup.h"
 #include "screen/units/beep.h"
 #include "screen/units/keys.h"
-#include "screen/units/pacer.h"
+#include "screen/units/paced_backend.h"
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
-
-// What the page (page.js) gives the program. Times are the page's milliseconds.
-// clang-format off
-EM_JS(double, PageNow, (), { return performance.now(); });
-EM_JS(void, PageShow, (const std::uint8_t* rgba), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
-});
-// Parts of the picture scaled to its place (width by height pixels R, G, B, A), each part four
-// numbers: left, top, width, height.
-EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
-  Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
-                  HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
-});
-EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
-  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
-});
-EM_JS(void, PageBeep, (), { Module.page.beep(); });
-EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
-// Settles when a key comes.
-EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
-// Settles after the time, or at a key where keyEnds.
-EM_ASYNC_JS(void, PageWaitFor, (double ms, int keyEnds), {
-  await Module.page.waitFor(ms, keyEnds !== 0);
-});
-// clang-format on
+#include "web/page_contract.h"
 
 namespace screen {
 namespace {
 
-// A lead shorter than this is not waited for now: handing the thread to the page and getting
-// it back costs about a millisecond, and the next service waits it out with the rest.
+// The shortest lead worth a wait (see Page).
 constexpr double kMinWait = 0.002;
 // At most one picture a display refresh while the program runs late, flat out.
 constexpr double kRefresh = 1.0 / 60;
@@ -76,12 +51,12 @@ class Canvas {
   }
 
   // The picture, 640 by 400 pixels R, G, B, A, composed anew.
-  std::uint32_t* picture() { return picture_.data(); }
+  std::uint8_t* picture() { return reinterpret_cast<std::uint8_t*>(picture_.data()); }
 
   // Gives the page the picture as it is now; where the page does not enlarge it itself, the
   // parts that changed since it was last given, scaled.
   void Show() {
-    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()));
+    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()), kWidth, kHeight);
     if (!place_.whole() && scaled_) Put(ChangedTiles(picture_.data(), shown_.data()));
   }
 
@@ -122,20 +97,11 @@ Canvas& TheCanvas() {
   return canvas;
 }
 
-class Page final : public Backend {
+class Page final : public PacedBackend {
  public:
-  Page()
-      : pacer_(
-            Seconds,
-            // A timed wait; a key ends it only where the pacer says one does (the program polls
-            // for it), so keys in a counting pause wake nothing.
-            [this](double seconds) { PageWaitFor(seconds * 1000.0, pacer_.KeyEndsWait() ? 1 : 0); },
-            [this] { return !keys_.empty(); }) {
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-      const std::uint32_t rgb = kPalette[i];
-      // Canvas bytes are R, G, B, A: little-endian 0xAABBGGRR.
-      rgba_palette_[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
-    }
+  // A lead shorter than kMinWait is not waited for now: handing the thread to the page and
+  // getting it back costs about a millisecond, and the next service waits it out with the rest.
+  Page() : PacedBackend(Seconds, kMinWait) {
     std::vector<float> beep;
     for (const std::int16_t sample : BeepSamples())
       beep.push_back(static_cast<float>(sample) / 32768.0f);
@@ -143,13 +109,22 @@ class Page final : public Backend {
                 kMaxQueuedSoundSeconds);
   }
 
-  // A key pressed on the page, named as the key table names it. Gives what it does to the
-  // page itself (full screen), and counts a key the full buffer dropped.
-  WindowAction Press(KeyName name, bool repeat) {
+  // A key pressed on the page, named as the key table names it; what it does to the page itself
+  // (full screen, whole multiples) the page is told at once.
+  void Press(KeyName name, bool repeat) {
     KeyPress press = translator_.Press(name, repeat);
     translator_.Other();  // a page never echoes a keypad digit as text
-    if (!press.key.empty()) keys_.Push(std::move(press.key));
-    return press.action;
+    if (!press.key.empty()) keys().Push(std::move(press.key));
+    switch (press.action) {
+      case WindowAction::kToggleFullScreen:
+        PageToggleFullScreen();
+        break;
+      case WindowAction::kToggleWholeScale:
+        PageToggleWholeScale();
+        break;
+      case WindowAction::kNone:
+        break;
+    }
   }
 
   // A character typed on the page: by a key, an input method or an on-screen key.
@@ -157,86 +132,42 @@ class Page final : public Backend {
     std::string text;
     AppendUtf8(text, ch);
     for (std::string& key : translator_.Text(text))
-      keys_.Push(std::move(key));
+      keys().Push(std::move(key));
   }
 
-  std::size_t dropped() const { return keys_.dropped(); }
+  std::size_t dropped() const { return keys().dropped(); }
 
-  // The program's clock starts afresh from now: nothing it did before is owed.
-  void Rebase() { pacer_.Rebase(g_statements); }
-
-  void Service() override {
-    double now = Seconds();
-    const double ahead = pacer_.Ahead(g_statements);
-    bool waited = false;
-    if (ahead < -Pacer::kMaxDebt || ahead > kMinWait) {
-      now = pacer_.Service(g_statements);
-      waited = ahead > 0;
-    }
-    g_service_due = g_statements + kServiceStatements;
-    // Shown when the program's clock has come to the drawing; the page puts it on the screen
-    // at its next frame, while the program waits. Only a program running late, flat out, shows
-    // at most one picture a refresh.
-    if (NeedsShow()) {
-      const double since = now - last_show_;
-      if (waited || ahead > -kMinWait || since >= kRefresh) {
-        Show(now);
-      } else {  // at most one a refresh: this one when the refresh has passed
-        const auto wait = static_cast<std::uint64_t>((kRefresh - since) / kStatementSeconds);
-        g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
-      }
-    }
-  }
-
-  std::string ReadKey() override {
-    // What the program drew last is shown when its clock comes to it, whether or not a key
-    // waits: the end of a replay keeps its last pause.
-    if (pacer_.Ahead(g_statements) > kMinWait) pacer_.CatchUpBeforeRead(g_statements);
-    std::string key;
-    if (!keys_.Pop(key)) {
-      if (NeedsShow()) Show(Seconds());
-      while (!keys_.Pop(key))
-        PageWaitForKey();
-    } else if (NeedsShow() && Seconds() - last_show_ >= kRefresh) {
-      Show(Seconds());  // keys typed ahead: at most one picture a refresh
-    }
-    // A wait for the player is no debt of the program.
-    Rebase();
-    return key;
-  }
-
-  std::string PollKey() override {
-    std::string key;
-    if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
-    pacer_.Polled(g_statements);
-    return key;
+  void Begin() override {
+    PacedBackend::Begin();
+    Show();
   }
 
   void Beep() override { PageBeep(); }
 
-  // Shows the picture now, whatever was shown before.
-  void Show(double now) {
+ private:
+  // The page delivers its events while the program waits: none are left to handle.
+  void PumpEvents() override {}
+  // A timed wait; a key ends it only where the pacer says one does (the program polls for it),
+  // so keys in a counting pause wake nothing.
+  void Sleep(double seconds, bool key_ends) override {
+    PageWaitFor(seconds * 1000.0, key_ends ? 1 : 0);
+  }
+  void SleepUntilEvent() override { PageWaitForKey(); }
+  bool NeedsPresent() const override { return TheModel().generation() != shown_; }
+  double RefreshSeconds() const override { return kRefresh; }
+
+  // Shows the picture now, whatever was shown before: the page puts it on the screen at its
+  // next frame.
+  void Present() override {
     const Model& model = TheModel();
-    model.Compose(colours_.data());
-    std::uint32_t* rgba = TheCanvas().picture();
-    for (std::size_t i = 0; i < colours_.size(); ++i)
-      rgba[i] = rgba_palette_[colours_[i] & 15];
+    model.ComposeRgba(TheCanvas().picture());
     TheCanvas().Show();
     shown_ = model.generation();
-    last_show_ = now;
   }
 
- private:
-  bool NeedsShow() const { return TheModel().generation() != shown_; }
-
-  Pacer pacer_;
   KeyTranslator translator_;
-  KeyBuffer keys_;
 
-  std::array<std::uint32_t, 16> rgba_palette_{};
-  std::vector<std::uint8_t> colours_ = std::vector<std::uint8_t>(kWidth * kHeight);
   std::uint64_t shown_ = ~std::uint64_t{0};
-  double last_show_ = -1.0;
 };
 
 Page* g_page = nullptr;
@@ -251,13 +182,10 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& /*settings: the page starts as the page is*/) {
   Page page;
   g_page = &page;
-  TheModel() = Model();
-  TheModel().SetColour(7);
-  InstallBackend(&page);
-  page.Show(Seconds());
-  page.Rebase();
-  const int status = RunProgram(program, nullptr);
-  InstallBackend(nullptr);
+  // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
+  // it knows the program's constants.
+  PageStart(page::ContractJson());
+  const int status = RunProgram(page, program, nullptr);
   g_page = nullptr;
   PageEnded(status);
   return status;
@@ -265,40 +193,31 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
 
 }  // namespace screen
 
-// What the page's events give the program. Each gives -1 when no game runs.
+// What the page's exports ask (page_contract.cpp).
+namespace screen::page {
 
-// A key pressed, by its name in the key table (KeyName's order). Gives 1 when the page is to
-// turn full screen on or off, 2 when it is to switch to whole multiples only or back, else 0.
-extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
-  using screen::KeyName;
-  if (screen::g_page == nullptr) return -1;
-  if (name < 0 || name > static_cast<int>(KeyName::kF10)) return 0;
-  switch (screen::g_page->Press(static_cast<KeyName>(name), repeat != 0)) {
-    case screen::WindowAction::kToggleFullScreen:
-      return 1;
-    case screen::WindowAction::kToggleWholeScale:
-      return 2;
-    case screen::WindowAction::kNone:
-      break;
-  }
-  return 0;
+bool Running() {
+  return g_page != nullptr;
 }
 
-// A character typed. Gives the count of keys dropped so far because the buffer was full.
-extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
-  if (screen::g_page == nullptr) return -1;
-  if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF))
-    screen::g_page->Text(static_cast<char32_t>(ch));
-  return static_cast<int>(screen::g_page->dropped());
+void Press(int name, bool repeat) {
+  if (name > static_cast<int>(KeyName::kOther) && name <= static_cast<int>(KeyName::kF10))
+    g_page->Press(static_cast<KeyName>(name), repeat);
 }
 
-// Where the picture goes on a page of this many device pixels, as the window places it: the
-// largest area of its shape, or with `whole` the largest whole multiple. Gives left, top,
-// width, height and the whole scale (0 where the program scales it: call page_paint once the
-// canvas has the place's size).
-extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int whole) {
+void Text(char32_t ch) {
+  g_page->Text(ch);
+}
+
+int Dropped() {
+  return static_cast<int>(g_page->dropped());
+}
+
+// Left, top, width, height and the whole scale (0 where the program scales the picture: the
+// page then calls page_paint once its canvas has the place's size).
+const int* Place(int width, int height, bool whole) {
   static int out[5];
-  const screen::Placement& place = screen::TheCanvas().Place(width, height, whole != 0);
+  const Placement& place = TheCanvas().Place(width, height, whole);
   out[0] = place.rect.x;
   out[1] = place.rect.y;
   out[2] = place.rect.w;
@@ -307,7 +226,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int
   return out;
 }
 
-// The whole picture, scaled to the last place, into the canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
-  screen::TheCanvas().Paint();
+void Paint() {
+  TheCanvas().Paint();
 }
+
+}  // namespace screen::page

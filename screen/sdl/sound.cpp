@@ -12,6 +12,7 @@
 
 #include "screen/sdl/quiet_stderr.h"
 #include "screen/units/beep.h"
+#include "screen/units/pacer.h"
 
 namespace screen {
 namespace {
@@ -19,10 +20,6 @@ namespace {
 std::chrono::steady_clock::duration Seconds(double seconds) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(seconds));
-}
-
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // DEPARTURE: without a sound device the beeps are silent and the game plays on; said once. A

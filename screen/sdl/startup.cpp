@@ -26,12 +26,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
     std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
     return 1;
   }
-  InstallBackend(&window);
-  TheModel() = Model();
-  TheModel().SetColour(7);
-  window.Rebase();
-  const int status = RunProgram(program, ProgramName());
-  InstallBackend(nullptr);
+  const int status = RunProgram(window, program, ProgramName());
   if (!window.StopSound()) {
     // The sound device hangs, and closing the window would wait for it as well: ending never
     // waits on sound. The process ends here; the window goes with its connection to the display.

@@ -12,9 +12,7 @@
 namespace screen::testing {
 
 Session::Session() {
-  InstallBackend(this);  // first: a refused session leaves the live one's screen alone
-  TheModel() = Model();
-  TheModel().SetColour(7);
+  InstallBackend(this);  // a refused session leaves the live one's screen alone
 }
 
 Session::~Session() {
@@ -110,7 +108,7 @@ std::string Session::ReadKey() {
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   ++keys_read_;
-  empty_polls_ = 0;
+  idle_.KeyTaken();
   return key;
 }
 
@@ -118,19 +116,15 @@ std::string Session::PollKey() {
   std::unique_lock lock(mutex_);
   if (keys_.empty()) {
     // A program that only polls (a pause) would spin for ever on an empty script; after a long
-    // run of polls with nothing else between them, hand the turn back to the test.
-    const bool tight = g_statements - last_empty_poll_ < kTightPoll;
-    last_empty_poll_ = g_statements;
-    empty_polls_ = tight ? empty_polls_ + 1 : 0;
-    if (empty_polls_ < kIdlePolls) return std::string();
-    empty_polls_ = 0;
+    // run of idle polls, hand the turn back to the test.
+    if (!idle_.Empty(g_statements)) return std::string();
     YieldToTest(State::kIdle, lock);
     if (keys_.empty()) return std::string();
   }
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   ++keys_read_;
-  empty_polls_ = 0;
+  idle_.KeyTaken();
   return key;
 }
 

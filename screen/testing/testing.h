@@ -7,7 +7,8 @@
 //   EXPECT_EQ(s.Row(2), "...");
 //
 // The program runs on a thread of its own, but only one side runs at a time: Start and Type
-// return when the program waits for a key with none left, polls with none left for a long run,
+// return when the program waits for a key with none left, polls with none left for a long run
+// (IdlePolls),
 // ends through $PsEND, or returns. Nothing is paced: a busy loop takes only its own time.
 #pragma once
 
@@ -36,10 +37,6 @@ enum class State {
 
 class Session : private Backend {
  public:
-  // Consecutive empty polls, each within kTightPoll statements of the last, that make a run idle.
-  static constexpr int kIdlePolls = 100000;
-  static constexpr std::uint64_t kTightPoll = 1000;
-
   Session();
   ~Session() override;
   Session(const Session&) = delete;
@@ -97,8 +94,7 @@ class Session : private Backend {
   std::deque<std::string> keys_;
   int keys_read_ = 0;
   std::vector<int> beep_marks_;
-  int empty_polls_ = 0;
-  std::uint64_t last_empty_poll_ = 0;
+  IdlePolls idle_;
 };
 
 // Splits a script into keys: the two characters \r stand for the Return key and \\ for a

@@ -1,10 +1,15 @@
 #include "screen/units/pacer.h"
 
+#include <chrono>
 #include <utility>
 
 #include "screen/clock_rate.h"
 
 namespace screen {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Pacer::Pacer(Now now, Wait wait, KeysWaiting keys_waiting)
     : now_(std::move(now)), wait_(std::move(wait)), keys_waiting_(std::move(keys_waiting)) {

@@ -9,6 +9,10 @@
 
 namespace screen {
 
+// Real time on the steady clock, in seconds from its origin: the clock of a platform that has
+// none of its own.
+double SteadySeconds();
+
 class Pacer {
  public:
   // Real time in seconds, from any origin, never going back.

@@ -30,17 +30,26 @@ std::unique_ptr<Model> Patchwork() {
   return m;
 }
 
-TEST(Compose, RgbIsThePaletteOfTheColourNumbersAtEveryPixel) {
+TEST(Compose, RgbAndRgbaAreThePaletteOfTheColourNumbersAtEveryPixel) {
   const auto m = Patchwork();
   std::vector<std::uint8_t> numbers(kWidth * kHeight);
   std::vector<std::uint32_t> rgb(kWidth * kHeight, 0x12345678);
+  std::vector<std::uint8_t> rgba(kWidth * kHeight * 4, 0x5A);
   m->Compose(numbers.data());
   m->ComposeRgb(rgb.data());
+  m->ComposeRgba(rgba.data());
   int wrong = 0;
   for (int i = 0; i < kWidth * kHeight; ++i) {
     const std::uint32_t want = 0xFF000000u | kPalette[numbers[i]];
     if (rgb[i] != want && ++wrong <= 5) {
       ADD_FAILURE() << "pixel (" << i % kWidth << "," << i / kWidth << "): " << std::hex << rgb[i]
+                    << " instead of " << want;
+    }
+    // A canvas's bytes: R, G, B, A.
+    const std::uint8_t* bytes = &rgba[4 * i];
+    const std::uint32_t got = bytes[3] << 24 | bytes[0] << 16 | bytes[1] << 8 | bytes[2];
+    if (got != want && ++wrong <= 5) {
+      ADD_FAILURE() << "RGBA pixel (" << i % kWidth << "," << i / kWidth << "): " << std::hex << got
                     << " instead of " << want;
     }
   }

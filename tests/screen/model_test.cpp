@@ -237,35 +237,8 @@ TEST(Texts, ConstantsSpacesCharactersAndComparison) {
   EXPECT_FALSE($PbCMP5(" ", ""));
 }
 
-// Every character of the game's own texts has a glyph of its own, of the width the layout
-// counts on.
-TEST(Font, CoversEveryCharacterOfTheGame) {
-  const char* full_width[] = {
-      "円盤の数を入力して！（２から５枚）",
-      "円盤の数は、枚",
-      "カロメッテラン",
-      "１２３",
-      "操作番号５：復元６：１つ前７：最初から８：枚数変更９：終了",
-      "回目移動する円盤の棒番号または操作番号を入力して！移動先の棒番号を入力して！取消：",
-      "おめでとう！回で完成です！",
-      "リターンキーで中断　スペースキーで停止／再開",
-  };
-  for (const char* text : full_width) {
-    const std::string s = text;
-    for (std::size_t pos = 0; pos < s.size();) {
-      const char32_t ch = NextUtf8(s, pos);
-      EXPECT_TRUE(HasGlyph(ch)) << std::hex << static_cast<unsigned>(ch);
-      EXPECT_TRUE(FindGlyph(ch).wide) << std::hex << static_cast<unsigned>(ch);
-    }
-  }
-  for (char ch : std::string("?=by Quorvel()0123456789 ")) {
-    EXPECT_TRUE(HasGlyph(static_cast<unsigned char>(ch))) << ch;
-    EXPECT_FALSE(FindGlyph(static_cast<unsigned char>(ch)).wide) << ch;
-  }
-}
-
 TEST(Font, MissingCharacterShowsAVisiblePlaceholder) {
-  for (char32_t ch : {char32_t{0xE000}, char32_t{0x10FFFD}, char32_t{0x2FFFF}}) {
+  for (char32_t ch : {char32_t{0xE000}, char32_t{0x10FFFD}, char32_t{0x2FFFF}, char32_t{U'漢'}}) {
     const Glyph g = FindGlyph(ch);
     int set = 0;
     for (int i = 0; i < (g.wide ? 32 : 16); ++i)

@@ -1,5 +1,6 @@
 // The picture is crisp at any page size and pixel density, placed as the window places it. By
-// default it fills the largest 16:10 area of the page in device pixels (black bars on one axis
+// default it fills the largest 16:10 area of the page in device pixels (on a tall page, of its
+// top, which is as wide as the page) (black bars on one axis
 // only), scaled sharply: the device pixel under the centre of each picture pixel has that
 // pixel's colour, and between two neighbours' centres at most one device pixel is a blend of
 // the two. F10 keeps whole multiples only: each picture pixel a square of scale by scale device
@@ -128,8 +129,15 @@ h.run(async () => {
     const w = Math.round(size.width * size.ratio);
     const hgt = Math.round(size.height * size.ratio);
     const fill = await shoot(page, label);
-    // Where the page's CSS pixels make a device pixel and a half, the picture keeps off the half.
-    const full = {width: Math.floor(size.width * size.ratio), height: Math.floor(size.height * size.ratio)};
+    // The picture's area: the whole page on a wide one, the top of it, as wide as the page, on a
+    // tall one. Where its CSS pixels make a device pixel and a half, the picture keeps off the
+    // half.
+    const area = await page.evaluate(() => {
+      const box = document.getElementById('area').getBoundingClientRect();
+      return {width: box.width, height: box.height};
+    });
+    const full = {width: Math.floor(area.width * size.ratio + 1e-6),
+                  height: Math.floor(area.height * size.ratio + 1e-6)};
     if (!h.check(fill.rgb.length === w * hgt * 3, `${label}: the screenshot has ${w}x${hgt} device pixels`)) continue;
 
     // The largest 16:10 area: the whole height, or the whole width, the shape kept.

@@ -34,13 +34,15 @@ h.run(async () => {
       h.keep(`${label}.page`, got);
       h.keep(`${label}.render`, want.rgb);
     }
-    const beeps = await page.evaluate(() => window.beepsStarted);
-    h.check(beeps === want.beeps, `${label}: ${beeps} beeps through Web Audio, render counts ${want.beeps}`);
+    // Before the first key no sound may start: the beeps asked wait for it.
+    const [asked, started] = await page.evaluate(() => [Module.page.state.beeps, window.beepsStarted]);
+    h.check(asked === want.beeps && started === (keys === '' ? 0 : asked),
+            `${label}: ${asked} beeps asked, ${started} through Web Audio, render counts ${want.beeps}`);
   }
 
   await step('start', '');
   const before = await page.evaluate(() => Module.page.state.audio);
-  h.check(before === 'suspended', `the audio context waits for the first key (${before})`);
+  h.check(before === 'none', `no audio context before the first key (${before})`);
   await step('deal-2', '2');
   await step('deal-3-after-command-8', '83');
   await step('deal-4', '84');

@@ -12,7 +12,8 @@ import process from 'node:process';
 
 import puppeteer from 'puppeteer-core';
 
-export const WEB_DIR = path.resolve(process.argv[2] ?? 'build-web');
+// The folder make web writes the page into, inside the page's build folder.
+export const WEB_DIR = path.join(path.resolve(process.argv[2] ?? 'build-web'), 'page');
 export const BUILD_DIR = path.resolve(process.argv[3] ?? 'build');
 export const NAME = path.basename(process.argv[1], '.mjs');
 

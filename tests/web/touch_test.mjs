@@ -27,7 +27,7 @@ h.run(async () => {
     h.check(legend.includes(label), `the key "${label}" is labelled as in the game's legend`);
   }
 
-  const tap = (key) => page.tap(`#keys button[data-key="${key === '\r' ? '13' : key}"]`);
+  const tap = (key) => page.tap(`#keys button[data-key="${key === '\r' ? 'Enter' : key}"]`);
   let keys = '';
   async function play(label, more) {
     for (const key of more) await tap(key);

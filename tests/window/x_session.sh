@@ -14,15 +14,15 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/$TEST_NAME.XXXXXX")
 FAILURES="$BUILD_DIR/window-failures/$TEST_NAME"
 rm -rf "$FAILURES"
 
-x_pids=()
 failures=0
 
+X_WORK=$WORK
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
+# No sound card in a test: the disk driver where a test asks for it, else none.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
 x_cleanup() {
-  local pid
-  for pid in "${x_pids[@]}"; do
-    kill -9 "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
+  x_kill_all
   rm -rf "$WORK"
 }
 trap x_cleanup EXIT
@@ -31,6 +31,7 @@ note() { echo "[$TEST_NAME] $*"; }
 fail() {
   echo "[$TEST_NAME] FAIL: $*"
   failures=$((failures + 1))
+  x_explain
 }
 finish() {
   if [ "$failures" -gt 0 ]; then
@@ -50,70 +51,63 @@ need() {
 need Xvfb xdotool import convert compare identify timeout
 
 # Waits up to $1 seconds for a command to succeed.
-wait_until() {
-  local limit=$1
+wait_until() { x_wait_until "$@"; }
+
+# x_spawn NAME PROGRAM [ARGS]: starts a program on the display without waiting for its window;
+# sets PID, stdout and stderr go to $WORK/NAME.out and $WORK/NAME.err.
+x_spawn() {
+  X_NAME=$1
   shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.05
-  done
-}
-
-# x_start [WIDTHxHEIGHT]: a fresh Xvfb display of depth 24 on a free display number.
-# -noreset: by default the server resets whenever its last client leaves (a game that ended, an
-# xdotool call), and a program that connects during the reset is refused; on a loaded machine
-# that window is wide enough for the next game to find "no display".
-x_start() {
-  local size=${1:-1600x1000}
-  rm -f "$WORK/display"  # a number left by an earlier server is no sign of this one
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" \
-    2>"$WORK/xvfb.log" &
-  X_PID=$!
-  x_pids+=("$X_PID")
-  wait_until 20 test -s "$WORK/display" || { cat "$WORK/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$WORK/display")"
-  unset WAYLAND_DISPLAY
-  # No sound card in a test: the disk driver where a test asks for it, else none.
-  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-}
-
-# x_stop: the X server of the last x_start goes away, as when a desktop session ends.
-x_stop() {
-  kill -9 "$X_PID" 2>/dev/null
-  wait "$X_PID" 2>/dev/null
-}
-
-# x_wm: a window manager on the display, for maximise, full screen and close requests.
-x_wm() {
-  need openbox wmctrl
-  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-  x_pids+=($!)
-  wait_until 20 wmctrl -m >/dev/null 2>&1 || { cat "$WORK/wm.log"; echo "no window manager"; exit 1; }
-  X_WM=openbox
-}
-
-# x_launch NAME PROGRAM [ARGS]: starts a program on the display; sets PID and WIN, stdout and
-# stderr go to $WORK/NAME.out and $WORK/NAME.err.
-x_launch() {
-  local name=$1
-  shift
-  "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  "$@" >"$WORK/$X_NAME.out" 2>"$WORK/$X_NAME.err" &
   PID=$!
   x_pids+=("$PID")
+  X_EXPLAINED=""
+}
+
+# x_launch NAME PROGRAM [ARGS]: starts a program on the display (x_spawn) and waits for its
+# window; sets PID and WIN.
+x_launch() {
+  x_spawn "$@"
   WIN=""
   local end=$((SECONDS + 20))
   while [ -z "$WIN" ]; do
     # The mapped window of the process (SDL sets _NET_WM_PID).
     WIN=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
-      kill -0 "$PID" 2>/dev/null || { cat "$WORK/$name.err"; echo "$name ended early"; exit 1; }
-      [ "$SECONDS" -ge "$end" ] && { echo "$name shows no window"; exit 1; }
+      kill -0 "$PID" 2>/dev/null || { fail "$X_NAME ended early"; exit 1; }
+      [ "$SECONDS" -ge "$end" ] && { fail "$X_NAME shows no window after 20 s"; exit 1; }
       sleep 0.05
     fi
   done
   X_KEYS=""
   x_focus
+}
+
+# x_explain [PID]: what a failure report needs to find the cause, once for each program: its
+# stderr, whether it lives and where each of its threads waits, the display's windows and the
+# window manager's log.
+X_NAME=""
+X_EXPLAINED=""
+x_explain() {
+  local pid=${1:-${PID:-}} task
+  [ -n "$pid" ] && [ "$X_EXPLAINED" != "$pid" ] || return 0
+  X_EXPLAINED=$pid
+  echo "--- what $X_NAME (pid $pid) said on stderr:"
+  if [ -s "$WORK/$X_NAME.err" ]; then head -c 4000 "$WORK/$X_NAME.err"; else echo "(nothing)"; fi
+  if [ -d "/proc/$pid" ] && ! grep -q '^[^)]*) Z' "/proc/$pid/stat" 2>/dev/null; then
+    echo "--- it lives; its threads: name, state, where they wait, system call:"
+    for task in "/proc/$pid/task/"*; do
+      echo "$(cat "$task/comm" 2>/dev/null)" \
+        "$(sed 's/.*) //' "$task/stat" 2>/dev/null | cut -d ' ' -f 1)" \
+        "$(cat "$task/wchan" 2>/dev/null)" "$(cut -d ' ' -f 1 "$task/syscall" 2>/dev/null)"
+    done
+    if command -v gdb >/dev/null; then
+      timeout 20 gdb -p "$pid" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep '^#\|^Thread'
+    fi
+  else
+    echo "--- it has ended"
+  fi
+  x_display_report
 }
 
 # Gives the window the keyboard: through the window manager when there is one.

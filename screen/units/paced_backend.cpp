@@ -1,0 +1,84 @@
+#include "screen/units/paced_backend.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "screen/clock_rate.h"
+#include "screen/screen.h"
+
+namespace screen {
+
+PacedBackend::PacedBackend(Pacer::Now now, double shortest_wait)
+    : pacer_(
+          std::move(now), [this](double seconds) { PacedSleep(seconds); },
+          [this] { return !keys_.empty(); }),
+      shortest_wait_(shortest_wait) {}
+
+void PacedBackend::Begin() {
+  pacer_.Rebase(g_statements);
+  last_present_ = -1e9;
+}
+
+void PacedBackend::Show() {
+  Present();
+  last_present_ = pacer_.now();
+}
+
+void PacedBackend::PacedSleep(double seconds) {
+  Sleep(seconds, pacer_.KeyEndsWait());
+}
+
+void PacedBackend::Service() {
+  PumpEvents();
+  double now = pacer_.now();
+  const double ahead = pacer_.Ahead(g_statements);
+  bool waited = false;
+  if (ahead < -Pacer::kMaxDebt || ahead > shortest_wait_) {
+    now = pacer_.Service(g_statements);
+    waited = ahead > 0;
+  }
+  g_service_due = g_statements + kServiceStatements;
+  // Shown when the program's clock has come to the drawing. Only a program running late, flat
+  // out, shows at most one picture a refresh: this one when the refresh has passed.
+  if (NeedsPresent()) {
+    const double since = now - last_present_;
+    if (waited || ahead > -shortest_wait_ || since >= RefreshSeconds()) {
+      Present();
+      last_present_ = now;
+    } else {
+      const auto wait = static_cast<std::uint64_t>((RefreshSeconds() - since) / kStatementSeconds);
+      g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
+    }
+  }
+}
+
+std::string PacedBackend::ReadKey() {
+  PumpEvents();
+  // What the program drew last is shown when its clock comes to it, as in a service, whether a
+  // key waits or not: the end of a replay keeps its last pause.
+  if (pacer_.Ahead(g_statements) > shortest_wait_) pacer_.CatchUpBeforeRead(g_statements);
+  std::string key;
+  if (!keys_.Pop(key)) {
+    if (NeedsPresent()) Show();
+    while (!keys_.Pop(key)) {
+      // Asleep until an event comes.
+      SleepUntilEvent();
+      if (NeedsPresent()) Show();
+    }
+  } else if (NeedsPresent() && pacer_.now() - last_present_ >= RefreshSeconds()) {
+    // Keys in a row: shown at most once a refresh, the rest with a later key or the wait.
+    Show();
+  }
+  // A wait for the player is no debt of the program.
+  pacer_.Rebase(g_statements);
+  return key;
+}
+
+std::string PacedBackend::PollKey() {
+  std::string key;
+  if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+  pacer_.Polled(g_statements);
+  return key;
+}
+
+}  // namespace screen

@@ -1,0 +1,69 @@
+// The pacing policy of a backend that shows the screen in real time, the window's and the
+// page's alike: when a service waits and when it shows the picture, how a key read waits for a
+// key, what an empty poll costs. A platform gives only its primitives: its clock, handling the
+// events that are there, sleeping for a time or until an event comes, and presenting the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/units/keys.h"
+#include "screen/units/pacer.h"
+
+namespace screen {
+
+class PacedBackend : public Backend {
+ public:
+  ~PacedBackend() override = default;
+  PacedBackend(const PacedBackend&) = delete;
+  PacedBackend& operator=(const PacedBackend&) = delete;
+
+  // The program's clock starts afresh from now: nothing it did before is owed.
+  void Begin() override;
+
+  void Service() final;
+  std::string ReadKey() final;
+  std::string PollKey() final;
+
+ protected:
+  // now: the platform's clock. shortest_wait: a lead of the program's clock shorter than this is
+  // not waited for now but with the next, since a wait costs more than it would keep.
+  PacedBackend(Pacer::Now now, double shortest_wait);
+
+  // Where the platform's events put the keys typed.
+  KeyBuffer& keys() { return keys_; }
+  const KeyBuffer& keys() const { return keys_; }
+
+  // Shows the screen now, and counts it as the last picture shown.
+  void Show();
+
+ private:
+  // The platform's primitives. Any of those that handle events may throw ProgramEnd (the window
+  // was closed).
+
+  // Handles every event that is there.
+  virtual void PumpEvents() = 0;
+  // Sleeps up to the given seconds and handles the events that came; may return sooner, at an
+  // event. key_ends: whether a key ends this wait (the program polls for one); where not, a
+  // platform may sleep on through keys, which then only wait in the buffer.
+  virtual void Sleep(double seconds, bool key_ends) = 0;
+  // Sleeps until an event comes and handles it.
+  virtual void SleepUntilEvent() = 0;
+  // Whether the screen shows anything other than the model.
+  virtual bool NeedsPresent() const = 0;
+  virtual void Present() = 0;
+  // Seconds between two refreshes of the display: a program running late, flat out, shows at
+  // most one picture each.
+  virtual double RefreshSeconds() const = 0;
+
+  // A sleep of the pacer's: what an event uncovers is drawn again at once, even in a long wait.
+  void PacedSleep(double seconds);
+
+  KeyBuffer keys_;
+  Pacer pacer_;
+  double shortest_wait_;
+  double last_present_ = -1e9;
+};
+
+}  // namespace screen

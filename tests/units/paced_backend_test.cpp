@@ -1,0 +1,234 @@
+// The pacing policy that the window and the page share, on a fake platform whose clock the test
+// drives: statements take no time of their own here, so every second that passes is one the
+// backend slept, and events arrive in its sleeps when the test says.
+#include "screen/units/paced_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "screen/clock_rate.h"
+#include "screen/screen.h"
+
+namespace screen {
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// First of the fake's bases, so that its clock exists before the paced backend reads it.
+struct FakeClock {
+  double time = 1000;
+};
+
+// The platform's primitives: a clock, a queue of events in time, and a record of the pictures.
+class FakePlatform final : private FakeClock, public PacedBackend {
+ public:
+  enum Kind { kKey, kDamage, kClose };
+  struct Event {
+    double at;
+    Kind kind;
+  };
+
+  FakePlatform() : PacedBackend([this] { return time; }, 0.001) {}
+
+  double now() const { return time; }
+  void Pass(double seconds) { time += seconds; }
+  void At(double at, Kind kind) {
+    events_.push_back({at, kind});
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.at < b.at; });
+  }
+  // A key every `every` seconds from `from` until `until`.
+  void KeysEvery(double every, double from, double until) {
+    for (double at = from; at < until; at += every)
+      At(at, kKey);
+  }
+
+  void Beep() override {}
+
+  // When each picture was shown.
+  std::vector<double> shown;
+  int sleeps = 0;
+
+ private:
+  void PumpEvents() override {
+    while (!events_.empty() && events_.front().at <= time)
+      Next();
+  }
+  // As a real wait: in whole milliseconds, at least one; an event ends it early.
+  void Sleep(double seconds, bool /*key_ends*/) override {
+    ++sleeps;
+    const double end = time + std::max(1.0, std::ceil(seconds * 1000 - 1e-9)) / 1000;
+    if (!events_.empty() && events_.front().at <= end) {
+      time = std::max(time, events_.front().at);
+      Next();
+      PumpEvents();
+    } else {
+      time = end;
+    }
+  }
+  void SleepUntilEvent() override {
+    ++sleeps;
+    if (events_.empty()) throw ProgramEnd{99};  // would sleep for ever
+    time = std::max(time, events_.front().at);
+    Next();
+    PumpEvents();
+  }
+  bool NeedsPresent() const override { return damaged_ || TheModel().generation() != generation_; }
+  void Present() override {
+    shown.push_back(time);
+    generation_ = TheModel().generation();
+    damaged_ = false;
+  }
+  double RefreshSeconds() const override { return 1.0 / 60; }
+
+  void Next() {
+    const Event event = events_.front();
+    events_.erase(events_.begin());
+    if (event.kind == kClose) throw ProgramEnd{0};
+    if (event.kind == kDamage) damaged_ = true;
+    if (event.kind == kKey) keys().Push("k");
+  }
+
+  std::vector<Event> events_;
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  bool damaged_ = false;
+};
+
+class PacedBackendTest : public ::testing::Test {
+ protected:
+  // The program starts, and its first drawing is shown.
+  PacedBackendTest() {
+    InstallBackend(&platform);
+    Draw();
+    Count(2000);
+  }
+  ~PacedBackendTest() override { InstallBackend(nullptr); }
+
+  // A drawing: a box in another colour each time.
+  void Draw() {
+    $PbCheckTrapMsg();
+    $PsLINE(0, 0, 0, 9, 9, ++colour_ % 16, kFilledBox);
+  }
+  // Statements that only count, as the replay's pause does.
+  static void Count(std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i)
+      $PbCheckTrapMsg();
+  }
+  // The replay: a stage drawn, then a pause; gives the pauses between the pictures shown.
+  std::vector<double> Replay(int stages) {
+    const std::size_t first = platform.shown.size();
+    for (int stage = 0; stage < stages; ++stage) {
+      Draw();
+      Count(kPauseStatements);
+    }
+    Draw();
+    Count(2000);  // the last picture shows when its clock comes
+    std::vector<double> pauses;
+    for (std::size_t i = first + 1; i < platform.shown.size(); ++i)
+      pauses.push_back(platform.shown[i] - platform.shown[i - 1]);
+    return pauses;
+  }
+
+  FakePlatform platform;
+  int colour_ = 0;
+};
+
+TEST_F(PacedBackendTest, EachPictureOfAReplayShowsAtItsClockWhateverKeysArrive) {
+  struct Case {
+    std::string what;
+    double every;
+  };
+  const Case cases[] = {{"no keys", kNever}, {"a key every 10 ms", 0.010}, {"a flood", 0.0001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.every != kNever) platform.KeysEvery(c.every, platform.now(), platform.now() + 2.0);
+    const std::vector<double> pauses = Replay(6);
+    ASSERT_EQ(pauses.size(), 6u);
+    for (const double pause : pauses)
+      EXPECT_NEAR(pause, kPauseSeconds, 0.002);
+    platform.Pass(2.0);
+    $PfINKEY24();  // the keys are in the buffer, none lost
+  }
+}
+
+TEST_F(PacedBackendTest, AReadShowsTheLastDrawingSleepsUntilAKeyAndOwesNothing) {
+  const double start = platform.now();
+  Draw();
+  Count(kPauseStatements);  // the program ends a pause, then draws and reads a key
+  Draw();
+  platform.At(start + 1.5, FakePlatform::kKey);
+  EXPECT_EQ($PfINPUT241(1), "k");
+  // The last drawing shows when the clock comes to it, then the read sleeps once, until the key.
+  ASSERT_GE(platform.shown.size(), 2u);
+  EXPECT_NEAR(platform.shown.back(), start + kPauseSeconds, 0.002);
+  EXPECT_NEAR(platform.now(), start + 1.5, 1e-9);
+  // The time spent waiting for the player is no credit: the next pause lasts its length.
+  EXPECT_NEAR(Replay(1).front(), kPauseSeconds, 0.002);
+  // Keys typed ahead are read at once, with no sleep.
+  platform.At(platform.now(), FakePlatform::kKey);
+  platform.At(platform.now(), FakePlatform::kKey);
+  platform.Pass(0.001);
+  const int sleeps = platform.sleeps;
+  EXPECT_EQ($PfINPUT241(2), "kk");
+  EXPECT_EQ(platform.sleeps, sleeps);
+}
+
+TEST_F(PacedBackendTest, APollingProgramTakesAKeyAsItArrives) {
+  // The pause a space starts: a statement and a poll a pass, until a key.
+  const double key_at = platform.now() + 0.3;
+  platform.At(key_at, FakePlatform::kKey);
+  std::uint64_t empty = 0;
+  for (;;) {
+    $PbCheckTrapMsg();
+    if (!$PfINKEY24().empty()) break;
+    ++empty;
+  }
+  EXPECT_GE(platform.now(), key_at);
+  EXPECT_LT(platform.now(), key_at + 0.002);
+  // Each empty poll costs its statements: the polls of 0.3 s are about 0.3 s of the clock.
+  const double polled = static_cast<double>(empty * (1 + kEmptyPollStatements)) * kStatementSeconds;
+  EXPECT_NEAR(polled, 0.3, 0.03);
+}
+
+TEST_F(PacedBackendTest, AClosedWindowEndsAnyWaitAtOnce) {
+  const double start = platform.now();
+  platform.At(start + 0.05, FakePlatform::kClose);
+  Draw();
+  try {
+    Count(kPauseStatements);
+    Draw();
+    Count(2000);
+    ADD_FAILURE() << "the pause went on after the close";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_NEAR(platform.now(), start + 0.05, 1e-9);
+  platform.At(platform.now() + 3, FakePlatform::kClose);
+  EXPECT_THROW($PfINPUT241(1), ProgramEnd);
+  EXPECT_NEAR(platform.now(), start + 3.05, 1e-9);
+}
+
+TEST_F(PacedBackendTest, AProgramRunningLateShowsAtMostOnePictureARefresh) {
+  Draw();
+  Count(2000);
+  platform.Pass(0.05);  // the program is late: flat out until it has caught up
+  const std::size_t before = platform.shown.size();
+  for (int i = 0; i < 20; ++i) {
+    Draw();
+    Count(2000);
+  }
+  EXPECT_EQ(platform.shown.size(), before + 1);
+  // What it drew last still shows, at the latest a refresh later.
+  platform.Pass(0.02);
+  Count(kServiceStatements);
+  EXPECT_EQ(platform.shown.size(), before + 2);
+}
+
+}  // namespace
+}  // namespace screen

@@ -1,0 +1,43 @@
+# Finishes the page's folder: the version from the files' contents, index.html and the service
+# worker written with it, and a gzip (and brotli) copy of every file but the icons beside it.
+#   cmake -DDIR=... -DVERSIONED=a,b -DUNVERSIONED=c,d -DSOURCE=web -DGZIP=... [-DBROTLI=...]
+#         -DSTAMP=... -P finish_page.cmake
+string(REPLACE "," ";" VERSIONED "${VERSIONED}")
+string(REPLACE "," ";" UNVERSIONED "${UNVERSIONED}")
+set(all "")
+foreach(file ${VERSIONED} ${UNVERSIONED})
+  file(SHA256 ${DIR}/${file} hash)
+  string(APPEND all "${hash}")
+endforeach()
+foreach(template index.html.in sw.js.in)
+  file(SHA256 ${SOURCE}/${template} hash)
+  string(APPEND all "${hash}")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING "${version}" 0 16 VERSION)
+set(QUERY "?v=${VERSION}")
+
+set(FILE_LIST "")
+foreach(file ${VERSIONED})
+  string(APPEND FILE_LIST "  './${file}${QUERY}',\n")
+endforeach()
+foreach(file ${UNVERSIONED})
+  string(APPEND FILE_LIST "  './${file}',\n")
+endforeach()
+configure_file(${SOURCE}/index.html.in ${DIR}/index.html @ONLY)
+configure_file(${SOURCE}/sw.js.in ${DIR}/sw.js @ONLY)
+
+file(GLOB old ${DIR}/*.gz ${DIR}/*.br)
+if(old)
+  file(REMOVE ${old})
+endif()
+foreach(file index.html sw.js ${VERSIONED} ${UNVERSIONED})
+  if(file MATCHES "[.]png$")
+    continue()  # compressed already
+  endif()
+  execute_process(COMMAND ${GZIP} -9 -n -k -f ${DIR}/${file} COMMAND_ERROR_IS_FATAL ANY)
+  if(BROTLI)
+    execute_process(COMMAND ${BROTLI} -q 11 -k -f ${DIR}/${file} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
+file(TOUCH ${STAMP})

@@ -1,0 +1,102 @@
+// The page's contract (page_contract.h): the page's side of each call written out, the exports,
+// and the constants the page reads at start.
+#include "web/page_contract.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "screen/model.h"
+#include "screen/units/keys.h"
+
+// clang-format off
+EM_JS(void, PageStart, (const char* contract_json), {
+  Module.page.start(JSON.parse(UTF8ToString(contract_json)));
+});
+EM_JS(double, PageNow, (), { return performance.now(); });
+EM_JS(void, PageShow, (const std::uint8_t* rgba, int width, int height), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
+  Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                  HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
+});
+EM_JS(void, PageSpeak, (const char* utf8), { Module.page.speak(UTF8ToString(utf8)); });
+EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
+  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
+});
+EM_JS(void, PageBeep, (), { Module.page.beep(); });
+EM_JS(void, PageToggleFullScreen, (), { Module.page.fullScreen(); });
+EM_JS(void, PageToggleWholeScale, (), { Module.page.wholeScale(); });
+EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
+EM_ASYNC_JS(void, PageWaitFor, (double ms, int key_ends), {
+  await Module.page.waitFor(ms, key_ends !== 0);
+});
+EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
+  if (!screen::page::Running()) return -1;
+  screen::page::Press(name, repeat != 0);
+  return screen::page::Dropped();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
+  if (!screen::page::Running()) return -1;
+  if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF))
+    screen::page::Text(static_cast<char32_t>(ch));
+  return screen::page::Dropped();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int whole) {
+  return screen::page::Place(width, height, whole != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
+  screen::page::Paint();
+}
+
+namespace screen::page {
+namespace {
+
+// The page's names of the keys that type something other than text (KeyboardEvent's code where
+// the place matters, its key elsewhere). Tab is not among them: on a page it moves the focus on.
+struct PageKey {
+  const char* dom_name;
+  KeyName name;
+};
+constexpr PageKey kPageKeys[] = {
+    {"Enter", KeyName::kReturn},
+    {"NumpadEnter", KeyName::kKeypadEnter},
+    {"Numpad0", KeyName::kKeypad0},
+    {"Numpad1", KeyName::kKeypad1},
+    {"Numpad2", KeyName::kKeypad2},
+    {"Numpad3", KeyName::kKeypad3},
+    {"Numpad4", KeyName::kKeypad4},
+    {"Numpad5", KeyName::kKeypad5},
+    {"Numpad6", KeyName::kKeypad6},
+    {"Numpad7", KeyName::kKeypad7},
+    {"Numpad8", KeyName::kKeypad8},
+    {"Numpad9", KeyName::kKeypad9},
+    {"Backspace", KeyName::kBackspace},
+    {"Escape", KeyName::kEscape},
+    {"F11", KeyName::kF11},
+    {"F10", KeyName::kF10},
+};
+
+}  // namespace
+
+const char* ContractJson() {
+  static const std::string json = [] {
+    std::string out = "{\"width\":" + std::to_string(kWidth) +
+                      ",\"height\":" + std::to_string(kHeight) + ",\"keys\":{";
+    for (const PageKey& key : kPageKeys) {
+      if (out.back() != '{') out += ',';
+      out += std::string("\"") + key.dom_name + "\":" + std::to_string(static_cast<int>(key.name));
+    }
+    return out + "}}";
+  }();
+  return json.c_str();
+}
+
+}  // namespace screen::page

@@ -1,0 +1,66 @@
+// The page's contract: every call between page.js and the program, in both directions, one line
+// each. page.js calls nothing else of the program and the program nothing else of page.js; a
+// constant both sides need (the picture's size, the names of the keys) is written once, here on
+// the C++ side, and handed to the page at start (PageStart).
+//
+// The program calls the page (Module.page.NAME in page.js; times are the page's milliseconds):
+//   PageStart(contract)        start:        the program runs; the contract's constants as JSON
+//   PageNow()                  now:          the page's clock
+//   PageShow(rgba, w, h)       show:         the whole picture, w by h pixels R, G, B, A
+//   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
+//   PageSpeak(text)            speak:        what the screen says now, for the live region
+//   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
+//   PageBeep()                 beep:         one beep
+//   PageToggleFullScreen()     fullScreen:   F11's action
+//   PageToggleWholeScale()     wholeScale:   F10's action
+//   PageWaitForKey()           waitForKey:   settles when a key comes
+//   PageWaitFor(ms, key_ends)  waitFor:      settles after the time, or at a key where key_ends
+//   PageEnded(status)          ended:        the program has ended
+//
+// The page calls the program (exports, Module._NAME; each gives -1 when no game runs):
+//   page_press(name, repeat)   a key pressed, by its number in the contract's "keys"
+//   page_text(ch)              a character typed (a key, an input method, an on-screen key)
+//   page_place(w, h, whole)    where the picture goes on a page of w by h device pixels
+//   page_paint()               the whole picture, scaled to the last place, into the canvas
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void PageStart(const char* contract_json);
+double PageNow();
+void PageShow(const std::uint8_t* rgba, int width, int height);
+void PagePut(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
+void PageSpeak(const char* utf8);
+void PageSetBeep(const float* samples, int count, int rate, double linger, double most);
+void PageBeep();
+void PageToggleFullScreen();
+void PageToggleWholeScale();
+// These two wait on a promise, the program's stack unwound and rewound around them: their page
+// side is imported under the name EM_ASYNC_JS gives it.
+void PageWaitForKey()
+    __attribute__((import_module("env"), import_name("__asyncjs__PageWaitForKey")));
+void PageWaitFor(double ms, int key_ends)
+    __attribute__((import_module("env"), import_name("__asyncjs__PageWaitFor")));
+void PageEnded(int status);
+
+int page_press(int name, int repeat);
+int page_text(int ch);
+const int* page_place(int width, int height, int whole);
+void page_paint();
+}
+
+namespace screen::page {
+
+// What the exports ask of the page's backend (web_backend.cpp).
+bool Running();
+void Press(int name, bool repeat);
+void Text(char32_t ch);
+int Dropped();
+const int* Place(int width, int height, bool whole);
+void Paint();
+
+// The contract's constants as JSON text, made from the program's own tables.
+const char* ContractJson();
+
+}  // namespace screen::page

@@ -4,7 +4,7 @@
 #              with warnings as errors and runs every test, normally and under
 #              AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the keys for a minute
 # and a few more: make web (the game on a static page), make build, make golden, make bench, make check-memory, make fuzz,
-# make format, make check-format, make clean.
+# make format, make check-format, make install, make uninstall, make package, make clean.
 
 SHELL := /bin/bash
 , := ,
@@ -58,11 +58,11 @@ setup-test: setup
 # --- The game ----------------------------------------------------------------------------------
 
 # A first build for playing configures without the tests; a folder the tests configured is
-# used as it is.
+# used as it is. The manual page comes too, for man -l.
 run: setup
 	[ -f $(BUILD)/build.ninja ] || \
 	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target karometteran
+	cmake --build $(BUILD) -j $(JOBS) --target karometteran manual_page
 	./$(BUILD)/karometteran
 
 # --- Tests -------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/icon.h"
 #include "app/options.h"
 #include "game/game.h"
+#include "game/pointing.h"
 #include "screen/startup.h"
 
 namespace {
@@ -35,5 +36,7 @@ int main(int argc, char** argv) {
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
   settings.window_class = app::DesktopId();
+  // A press on the board types the key of what it hit.
+  settings.pointer = BoardPointerMap();
   return screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/pointer.h"
+
 namespace screen {
 
 // How the window and the sound start.
@@ -20,6 +22,8 @@ struct StartSettings {
   // The class the desktop knows the window by (X11's WM_CLASS, Wayland's app id): the id of the
   // program's desktop entry, so that a dock ties the window to its launcher. SDL's own when empty.
   std::string window_class;
+  // Where a press of the pointer types which key; none when empty (keys only).
+  PointerMap pointer;
 };
 
 // Opens /dev/null as standard input, output or error where the program was started with one of

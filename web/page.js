@@ -185,12 +185,43 @@ var Module = (function () {
 
   // ---- what the screen says -----------------------------------------------------------------
 
-  // The program tells what its screen shows whenever that changes; the live region says it, so
-  // that a screen reader reads the prompt, the move, the poles and what happened.
+  // Where the program waits for the player it tells what its screen says: its texts, each
+  // under a name that stays while it stands in its place, and the disks on each pole. The live
+  // region keeps one paragraph for each, in the screen's order, and changes only those that
+  // changed, which a screen reader then reads; "again" (the program beeped and asks the same)
+  // has the last ones read once more.
+  let lastChanged = [];
+  let toggle = false;
   function speak(text) {
-    if (text === state.spoken) return;
-    state.spoken = text;
-    spoken.textContent = text;
+    const [flag, ...rows] = text.split('\n');
+    const lines = rows.filter((row) => row).map((row) => row.split('\t'));
+    const kept = new Map([...spoken.children].map((p) => [p.dataset.key, p]));
+    const changed = [];
+    let before = spoken.firstChild;
+    for (const [key, said] of lines) {
+      let p = kept.get(key);
+      kept.delete(key);
+      if (!p) {
+        p = document.createElement('p');
+        p.dataset.key = key;
+      }
+      if (p.dataset.said !== said) {
+        p.dataset.said = said;
+        p.textContent = said;
+        changed.push(p);
+      }
+      if (p !== before) spoken.insertBefore(p, before);
+      before = p.nextSibling;
+    }
+    for (const p of kept.values()) p.remove();
+    if (changed.length > 0) {
+      lastChanged = changed;
+    } else if (flag === 'again') {
+      // The same words once more: a change a screen reader notices, invisible to the eye.
+      toggle = !toggle;
+      for (const p of lastChanged) p.textContent = p.dataset.said + (toggle ? '\u00a0' : '');
+    }
+    state.spoken = lines.map(([, said]) => said).join('\n');
   }
 
   // ---- waits --------------------------------------------------------------------------------
@@ -453,6 +484,8 @@ var Module = (function () {
     page: {
       start, show, put, speak, waitForKey, waitFor, beep, setBeep, fullScreen, wholeScale, ended,
       state, picture, toProgram,
+      // For the pointer (pointer.js): a key came for the program; a tap lets the sound play.
+      woken, gesture,
     },
     canvas,
     // The program's files carry the build's version, as this script does.

@@ -33,6 +33,7 @@ EM_ASYNC_JS(void, PageWaitFor, (double ms, int key_ends), {
   await Module.page.waitFor(ms, key_ends !== 0);
 });
 EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
+EM_JS(void, PageCursor, (int hand), { Module.page.cursor(hand !== 0); });
 // clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
@@ -54,6 +55,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int
 
 extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
   screen::page::Paint();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
+  if (!screen::page::Running()) return -1;
+  if (kind >= 0 && kind <= 3) screen::page::Pointer(kind, x, y);
+  return 0;
 }
 
 namespace screen::page {

@@ -8,7 +8,7 @@
 //   PageNow()                  now:          the page's clock
 //   PageShow(rgba, w, h)       show:         the whole picture, w by h pixels R, G, B, A
 //   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
-//   PageSpeak(text)            speak:        what the screen says now, for the live region
+//   PageSpeak(text)            speak:        what the screen says (spoken.h), for the live region
 //   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
 //   PageBeep()                 beep:         one beep
 //   PageToggleFullScreen()     fullScreen:   F11's action
@@ -16,12 +16,15 @@
 //   PageWaitForKey()           waitForKey:   settles when a key comes
 //   PageWaitFor(ms, key_ends)  waitFor:      settles after the time, or at a key where key_ends
 //   PageEnded(status)          ended:        the program has ended
+//   PageCursor(hand)           cursor:       the cursor over the picture a hand (1) or not (0)
 //
 // The page calls the program (exports, Module._NAME; each gives -1 when no game runs):
 //   page_press(name, repeat)   a key pressed, by its number in the contract's "keys"
 //   page_text(ch)              a character typed (a key, an input method, an on-screen key)
 //   page_place(w, h, whole)    where the picture goes on a page of w by h device pixels
 //   page_paint()               the whole picture, scaled to the last place, into the canvas
+//   page_pointer(kind, x, y)   the pointer at a point of the canvas in its device pixels:
+//                              moved (0), pressed (1), released (2), gone (3) (pointer.js)
 #pragma once
 
 #include <cstdint>
@@ -43,11 +46,13 @@ void PageWaitForKey()
 void PageWaitFor(double ms, int key_ends)
     __attribute__((import_module("env"), import_name("__asyncjs__PageWaitFor")));
 void PageEnded(int status);
+void PageCursor(int hand);
 
 int page_press(int name, int repeat);
 int page_text(int ch);
 const int* page_place(int width, int height, int whole);
 void page_paint();
+int page_pointer(int kind, double x, double y);
 }
 
 namespace screen::page {
@@ -59,6 +64,7 @@ void Text(char32_t ch);
 int Dropped();
 const int* Place(int width, int height, bool whole);
 void Paint();
+void Pointer(int kind, double x, double y);
 
 // The contract's constants as JSON text, made from the program's own tables.
 const char* ContractJson();

@@ -24,9 +24,11 @@
 #include "screen/units/keys.h"
 #include "screen/units/paced_backend.h"
 #include "screen/units/placement.h"
+#include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "screen/units/tile_diff.h"
 #include "web/page_contract.h"
+#include "web/spoken.h"
 
 namespace screen {
 namespace {
@@ -49,6 +51,7 @@ class Canvas {
     place_ = PlacePicture(width, height, whole ? Fit::kWhole : Fit::kFill);
     return place_;
   }
+  const Placement& place() const { return place_; }
 
   // The picture, 640 by 400 pixels R, G, B, A, composed anew.
   std::uint8_t* picture() { return reinterpret_cast<std::uint8_t*>(picture_.data()); }
@@ -137,12 +140,28 @@ class Page final : public PacedBackend {
 
   std::size_t dropped() const { return keys().dropped(); }
 
+  // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
+  void StartPointer(const PointerMap& map) { SetPointerMap(map); }
+
+  // The pointer at a point of the canvas, in its device pixels: moved (0), pressed (1),
+  // released (2) or gone (3).
+  void Point(int kind, double x, double y) {
+    int px = 0, py = 0;
+    const bool on_picture = PicturePoint(TheCanvas().place().rect, x, y, px, py);
+    constexpr PointerChange kChanges[] = {PointerChange::kMoved, PointerChange::kPressed,
+                                          PointerChange::kReleased, PointerChange::kGone};
+    Pointer(kChanges[kind], on_picture, px, py);
+  }
+
   void Begin() override {
     PacedBackend::Begin();
     Show();
   }
 
-  void Beep() override { PageBeep(); }
+  void Beep() override {
+    ++beeps_;
+    PageBeep();
+  }
 
  private:
   // The page delivers its events while the program waits: none are left to handle.
@@ -150,11 +169,30 @@ class Page final : public PacedBackend {
   // A timed wait; a key ends it only where the pacer says one does (the program polls for it),
   // so keys in a counting pause wake nothing.
   void Sleep(double seconds, bool key_ends) override {
+    if (key_ends) Speak();  // the program polls for the player's key
     PageWaitFor(seconds * 1000.0, key_ends ? 1 : 0);
   }
-  void SleepUntilEvent() override { PageWaitForKey(); }
+  void SleepUntilEvent() override {
+    Speak();
+    PageWaitForKey();
+  }
+
+  // Tells the page what the screen says, where the program waits for the player: what changed,
+  // or, where nothing did but the program beeped (it asks again), the same once more.
+  void Speak() {
+    std::vector<SpokenLine> lines = SpokenScreen(TheModel());
+    const bool again = lines == spoken_ && beeps_ > 0;
+    beeps_ = 0;
+    if (lines == spoken_ && !again) return;
+    spoken_ = std::move(lines);
+    std::string text = again ? "again\n" : "\n";
+    for (const SpokenLine& line : spoken_)
+      text += line.key + "\t" + line.text + "\n";
+    PageSpeak(text.c_str());
+  }
   bool NeedsPresent() const override { return TheModel().generation() != shown_; }
   double RefreshSeconds() const override { return kRefresh; }
+  void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
 
   // Shows the picture now, whatever was shown before: the page puts it on the screen at its
   // next frame.
@@ -168,6 +206,8 @@ class Page final : public PacedBackend {
   KeyTranslator translator_;
 
   std::uint64_t shown_ = ~std::uint64_t{0};
+  std::vector<SpokenLine> spoken_;  // what the page was told the screen says
+  int beeps_ = 0;                   // beeps since then
 };
 
 Page* g_page = nullptr;
@@ -179,8 +219,9 @@ Page* g_page = nullptr;
 void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& /*settings: the page starts as the page is*/) {
+                const StartSettings& settings /*the page starts as the page is*/) {
   Page page;
+  page.StartPointer(settings.pointer);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.
@@ -228,6 +269,10 @@ const int* Place(int width, int height, bool whole) {
 
 void Paint() {
   TheCanvas().Paint();
+}
+
+void Pointer(int kind, double x, double y) {
+  g_page->Point(kind, x, y);
 }
 
 }  // namespace screen::page

@@ -22,8 +22,15 @@ int WaitMilliseconds(double seconds) {
 // Every lead is waited for: SDL's wait is as cheap as its whole milliseconds allow.
 SdlBackend::SdlBackend() : PacedBackend(SteadySeconds, 0) {}
 
+SdlBackend::~SdlBackend() {
+  if (hand_ != nullptr) SDL_FreeCursor(hand_);
+}
+
 bool SdlBackend::Open(const char* title, const StartSettings& settings, std::string& error) {
   if (!video_.Open(title, settings, error)) return false;
+  // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
+  SetPointerMap(settings.pointer);
+  if (!settings.pointer.empty()) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   if (settings.mute) {
     sound_ = std::make_unique<SilentSound>();
   } else {
@@ -88,9 +95,32 @@ void SdlBackend::Handle(const SDL_Event& event) {
       for (std::string& key : input.keys)
         keys().Push(std::move(key));
       break;
+    case InputEvent::kPress:
+    case InputEvent::kRelease:
+    case InputEvent::kMotion:
+    case InputEvent::kLeft:
+      Point(input);
+      break;
     case InputEvent::kNothing:
       break;
   }
+}
+
+void SdlBackend::Point(const InputEvent& input) {
+  if (input.kind == InputEvent::kLeft) {
+    Pointer(PointerChange::kGone, false, 0, 0);
+    return;
+  }
+  int x = 0, y = 0;
+  const bool on_picture = video_.PicturePointAt(input.x, input.y, x, y);
+  Pointer(input.kind == InputEvent::kPress     ? PointerChange::kPressed
+          : input.kind == InputEvent::kRelease ? PointerChange::kReleased
+                                               : PointerChange::kMoved,
+          on_picture, x, y);
+}
+
+void SdlBackend::ShowHand(bool hand) {
+  if (hand_ != nullptr) SDL_SetCursor(hand ? hand_ : SDL_GetDefaultCursor());
 }
 
 }  // namespace screen

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "screen/sdl/input.h"
 #include "screen/sdl/video.h"
 #include "screen/startup.h"
 #include "screen/units/keys.h"
@@ -16,7 +17,7 @@ namespace screen {
 class SdlBackend final : public PacedBackend {
  public:
   SdlBackend();
-  ~SdlBackend() override = default;
+  ~SdlBackend() override;
 
   // Opens the window, and the sound part that plays the beeps (a silent one when muted). False,
   // with the reason, when there is no window to be had.
@@ -34,15 +35,19 @@ class SdlBackend final : public PacedBackend {
   bool NeedsPresent() const override { return video_.NeedsPresent(); }
   void Present() override { video_.Present(); }
   double RefreshSeconds() const override { return video_.refresh(); }
+  void ShowHand(bool hand) override;
 
   // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
   // other pending one.
   void WaitFor(int milliseconds);
   void Handle(const SDL_Event& event);
+  // The pointer pressed, released or moved at a point of the window, or gone from it.
+  void Point(const InputEvent& input);
 
   SdlVideo video_;  // first in, last out: SDL itself goes with it
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
+  SDL_Cursor* hand_ = nullptr;  // shown where a press of the pointer acts
 };
 
 }  // namespace screen

@@ -41,6 +41,7 @@ InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {
     case SDL_WINDOWEVENT:
       translator.Other();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent{InputEvent::kClose, {}};
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) return InputEvent{InputEvent::kLeft, {}};
       return InputEvent{InputEvent::kRedraw, {}};
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -57,6 +58,18 @@ InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {
       if (!press.key.empty()) typed.keys.push_back(std::move(press.key));
       return typed;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      translator.Other();
+      if (event.button.button != SDL_BUTTON_LEFT) return InputEvent{};
+      return InputEvent{
+          event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::kPress : InputEvent::kRelease,
+          {},
+          event.button.x,
+          event.button.y};
+    case SDL_MOUSEMOTION:
+      translator.Other();
+      return InputEvent{InputEvent::kMotion, {}, event.motion.x, event.motion.y};
     case SDL_TEXTINPUT:
       return InputEvent{InputEvent::kKeys, translator.Text(event.text.text)};
     default:

@@ -19,9 +19,14 @@ struct InputEvent {
     kKeys,              // the keys in `keys` were typed (none, when a keypad digit's echo)
     kToggleFullScreen,  // F11
     kToggleWholeScale,  // F10
+    kPress,             // the pointer's main button pressed (or a finger down) at x, y
+    kRelease,           // ... released at x, y
+    kMotion,            // the pointer moved to x, y
+    kLeft,              // the pointer left the window
   };
   Kind kind = kNothing;
   std::vector<std::string> keys;
+  int x = 0, y = 0;  // in the window's coordinates
 };
 
 // The platform-neutral name of the key at a place of the keyboard.

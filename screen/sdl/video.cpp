@@ -8,6 +8,7 @@
 
 #include "screen/sdl/desktop.h"
 #include "screen/sdl/quiet_stderr.h"
+#include "screen/units/pointing.h"
 #include "screen/units/tile_diff.h"
 
 namespace screen {
@@ -138,6 +139,17 @@ void SdlVideo::Present() {
       SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
   }
   damaged_ = false;
+}
+
+bool SdlVideo::PicturePointAt(int x, int y, int& px, int& py) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (surface == nullptr || w <= 0 || h <= 0) return false;
+  // The centre of the point, in the surface's pixels (more than the window's on a dense screen).
+  const double sx = static_cast<double>(surface->w) / w, sy = static_cast<double>(surface->h) / h;
+  return PicturePoint(PlacePicture(surface->w, surface->h, fit_).rect, (x + 0.5) * sx,
+                      (y + 0.5) * sy, px, py);
 }
 
 SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {

@@ -46,6 +46,10 @@ class SdlVideo {
 
   // Whether the window shows anything other than the model.
   bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
+  // The picture's pixel under a point of the window (in the window's coordinates), placed as
+  // the next present places it. False off the picture.
+  bool PicturePointAt(int x, int y, int& px, int& py);
+
   // Seconds between two refreshes of the display.
   double refresh() const { return refresh_; }
 

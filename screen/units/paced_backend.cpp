@@ -53,14 +53,15 @@ void PacedBackend::Service() {
 }
 
 std::string PacedBackend::ReadKey() {
+  Reads(Reading::kWait);
   PumpEvents();
   // What the program drew last is shown when its clock comes to it, as in a service, whether a
   // key waits or not: the end of a replay keeps its last pause.
   if (pacer_.Ahead(g_statements) > shortest_wait_) pacer_.CatchUpBeforeRead(g_statements);
   std::string key;
-  if (!keys_.Pop(key)) {
+  if (!TakeKey(Reading::kWait, key)) {
     if (NeedsPresent()) Show();
-    while (!keys_.Pop(key)) {
+    while (!TakeKey(Reading::kWait, key)) {
       // Asleep until an event comes.
       SleepUntilEvent();
       if (NeedsPresent()) Show();
@@ -75,10 +76,52 @@ std::string PacedBackend::ReadKey() {
 }
 
 std::string PacedBackend::PollKey() {
+  if (pointing_.reading() != Reading::kPoll) Reads(Reading::kPoll);
   std::string key;
-  if (!keys_.Pop(key)) g_statements += kEmptyPollStatements;
+  if (!TakeKey(Reading::kPoll, key)) g_statements += kEmptyPollStatements;
   pacer_.Polled(g_statements);
   return key;
+}
+
+bool PacedBackend::TakeKey(Reading reading, std::string& key) {
+  std::string entry;
+  while (keys_.Pop(entry)) {
+    key = pointing_.Take(entry, reading, TheModel());
+    if (!key.empty()) return true;
+  }
+  return false;
+}
+
+void PacedBackend::Pointer(PointerChange change, bool on_picture, int x, int y) {
+  if (!pointing_.active()) return;
+  switch (change) {
+    case PointerChange::kPressed:
+      keys_.Push(pointing_.Press(on_picture, x, y));
+      break;
+    case PointerChange::kReleased:
+      keys_.Push(pointing_.Release(on_picture, x, y));
+      break;
+    case PointerChange::kMoved:
+      break;
+    case PointerChange::kGone:
+      pointing_.Left();
+      UpdateHand();
+      return;
+  }
+  pointing_.Moved(on_picture, x, y);
+  UpdateHand();
+}
+
+void PacedBackend::Reads(Reading reading) {
+  pointing_.Reads(reading);
+  UpdateHand();
+}
+
+void PacedBackend::UpdateHand() {
+  const bool hand = pointing_.Hand(TheModel());
+  if (hand == hand_) return;
+  hand_ = hand;
+  ShowHand(hand);
 }
 
 }  // namespace screen

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "screen/backend.h"
+#include "screen/pointer.h"
 #include "screen/units/keys.h"
 #include "screen/units/pacer.h"
+#include "screen/units/pointing.h"
 
 namespace screen {
 
@@ -38,6 +40,12 @@ class PacedBackend : public Backend {
   // Shows the screen now, and counts it as the last picture shown.
   void Show();
 
+  // Where a press of the pointer types which key (the start-up's table); none by default.
+  void SetPointerMap(const PointerMap& map) { pointing_.SetMap(map); }
+  // What the platform's pointer did, at a pixel of the picture (on_picture false: beside it).
+  enum class PointerChange { kMoved, kPressed, kReleased, kGone };
+  void Pointer(PointerChange change, bool on_picture, int x, int y);
+
  private:
   // The platform's primitives. Any of those that handle events may throw ProgramEnd (the window
   // was closed).
@@ -57,10 +65,23 @@ class PacedBackend : public Backend {
   // most one picture each.
   virtual double RefreshSeconds() const = 0;
 
+  // Shows the cursor as a hand (where a press acts) or as the platform's own; by default there
+  // is no cursor to show.
+  virtual void ShowHand(bool /*hand*/) {}
+
   // A sleep of the pacer's: what an event uncovers is drawn again at once, even in a long wait.
   void PacedSleep(double seconds);
 
+  // The next key for a read of this kind: a key typed, or a press of the pointer turned into
+  // the key of what it hit; false when none waits.
+  bool TakeKey(Reading reading, std::string& key);
+  // The program begins to read this way: the cursor shows what acts now.
+  void Reads(Reading reading);
+  void UpdateHand();
+
   KeyBuffer keys_;
+  Pointing pointing_;
+  bool hand_ = false;
   Pacer pacer_;
   double shortest_wait_;
   double last_present_ = -1e9;

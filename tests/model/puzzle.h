@@ -49,6 +49,10 @@ struct Box {
   int x1, y1, x2, y2;
 };
 inline constexpr Box kBaseBar = {8, 300, 516, 320};
+// The box of a pole's number label, under the pole.
+constexpr Box LabelBox(int pole) {
+  return {PoleLeft(pole) - 4, 330, PoleLeft(pole) + 20, 350};
+}
 inline constexpr Box kBoardArea = {4, 48, 520, 395};
 inline constexpr Box kMessageBar = {50, 365, 430, 385};        // shown during a replay
 inline constexpr Box kCongratulationBox = {30, 70, 500, 100};  // behind the congratulation

@@ -68,6 +68,46 @@ TEST(SdlInput, EveryKeyboardPlaceHasItsName) {
   }
 }
 
+SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  return event;
+}
+
+TEST(SdlInput, TheMainButtonPressesAndReleasesWhereThePointerIs) {
+  KeyTranslator translator;
+  struct Case {
+    SDL_Event event;
+    InputEvent::Kind kind;
+    int x, y;
+  };
+  const Case cases[] = {
+      {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), InputEvent::kPress, 10, 20},
+      {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40), InputEvent::kRelease, 30, 40},
+      {Mouse(SDL_MOUSEMOTION, 0, 50, 60), InputEvent::kMotion, 50, 60},
+      // The other buttons type nothing, nor does the wheel.
+      {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), InputEvent::kNothing, 0, 0},
+      {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 10, 20), InputEvent::kNothing, 0, 0},
+      {Mouse(SDL_MOUSEWHEEL, 0, 0, 0), InputEvent::kNothing, 0, 0},
+      {Window(SDL_WINDOWEVENT_LEAVE), InputEvent::kLeft, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const InputEvent input = Translate(c.event, translator);
+    EXPECT_EQ(input.kind, c.kind) << "event " << c.event.type;
+    EXPECT_EQ(input.x, c.x);
+    EXPECT_EQ(input.y, c.y);
+    EXPECT_TRUE(input.keys.empty());
+  }
+}
+
 TEST(SdlInput, EventsMeanKeysWindowChangesOrTheEnd) {
   KeyTranslator translator;
   SDL_Event quit{};
@@ -96,7 +136,7 @@ TEST(SdlInput, EventsMeanKeysWindowChangesOrTheEnd) {
   EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_KP_4), translator).keys, Keys{"4"});
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
-  EXPECT_EQ(Translate(motion, translator).kind, InputEvent::kNothing);
+  EXPECT_EQ(Translate(motion, translator).kind, InputEvent::kMotion);
   EXPECT_EQ(Translate(Text("4"), translator).keys, Keys{"4"});
   // The main row on a French layout: the key of 4 types an apostrophe.
   EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_4), translator).keys, Keys{});

@@ -56,23 +56,39 @@ const TYPES = {
   '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// A static server of the built page on a free port of the loopback address.
-export async function serve(dir = WEB_DIR) {
+// A static server of the built page on a free port of the loopback address. Options: files
+// dated `modified` (a Date: sent as Last-Modified, without Cache-Control, as plain servers do,
+// and answered 304 when not modified since), each file's answer held back `delay(file)`
+// milliseconds; setDir() serves another folder from then on.
+export async function serve(dir = WEB_DIR, {modified = null, delay = () => 0} = {}) {
   if (!fs.existsSync(path.join(dir, 'index.html'))) {
     throw new Error(`no page in ${dir}: build it with make web`);
   }
+  let root = dir;
+  let dated = modified;
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
-    let file = path.join(dir, decodeURIComponent(url.pathname));
-    if (!file.startsWith(dir)) file = dir;
+    let file = path.join(root, decodeURIComponent(url.pathname));
+    if (!file.startsWith(root)) file = root;
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-      } else {
-        response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream'});
-        response.end(data);
+    const headers = {'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream'};
+    if (dated) {
+      headers['Last-Modified'] = dated.toUTCString();
+      const since = request.headers['if-modified-since'];
+      if (since && Date.parse(since) >= Math.floor(dated.getTime() / 1000) * 1000) {
+        response.writeHead(304, headers).end();
+        return;
       }
+    }
+    fs.readFile(file, (error, data) => {
+      setTimeout(() => {
+        if (error) {
+          response.writeHead(404).end();
+        } else {
+          response.writeHead(200, headers);
+          response.end(data);
+        }
+      }, delay(path.basename(file)));
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -86,7 +102,11 @@ export async function serve(dir = WEB_DIR) {
     server.close(() => resolve());
   });
   cleanups.push(stop);
-  return {url: `http://127.0.0.1:${server.address().port}/`, stop};
+  const setDir = (next, {modified: date = null} = {}) => {
+    root = next;
+    dated = date;
+  };
+  return {url: `http://127.0.0.1:${server.address().port}/`, stop, setDir};
 }
 
 // Debian's Chromium, or the one CHROMIUM names.
@@ -120,12 +140,18 @@ export async function launch() {
   return browser;
 }
 
-// Opens the page at a page size (CSS pixels) and pixel density, waits for its first picture.
-export async function open(browser, url, {width = 1280, height = 800, ratio = 1, touch = false,
-                                          before = null} = {}) {
+// A tab at a page size (CSS pixels) and pixel density, with a script run before the page's own.
+export async function newPage(browser, {width = 1280, height = 800, ratio = 1, touch = false,
+                                        before = null} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: false});
   if (before) await page.evaluateOnNewDocument(before);
+  return page;
+}
+
+// Opens the page at a page size (CSS pixels) and pixel density, waits for its first picture.
+export async function open(browser, url, options = {}) {
+  const page = await newPage(browser, options);
   page.on('pageerror', (error) => console.log(`[${NAME}] page error: ${error.message}`));
   await page.goto(url);
   await settled(page);

@@ -2,11 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <utility>
+
+#include "screen/model.h"
 
 namespace app {
 
 namespace {
+
+// The icon's own square of colour numbers, drawn on as the game draws on its screen: boxes
+// with both corners included, clipped to the square.
+class Square {
+ public:
+  explicit Square(int size) : size_(size), colours_(static_cast<std::size_t>(size) * size, 0) {}
+
+  void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, size_ - 1);
+    y2 = std::min(y2, size_ - 1);
+    for (int y = y1; y <= y2; ++y)
+      std::fill_n(&colours_[static_cast<std::size_t>(y) * size_ + x1], std::max(x2 - x1 + 1, 0),
+                  colour);
+  }
+  void OutlineBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    FillBox(x1, y1, x2, y1, colour);
+    FillBox(x1, y2, x2, y2, colour);
+    FillBox(x1, y1, x1, y2, colour);
+    FillBox(x2, y1, x2, y2, colour);
+  }
+  std::uint8_t at(int x, int y) const { return colours_[static_cast<std::size_t>(y) * size_ + x]; }
+
+ private:
+  int size_;
+  std::vector<std::uint8_t> colours_;
+};
 
 // The board's colours, as the game paints them.
 constexpr std::uint8_t kFrame = 11;
@@ -34,10 +66,8 @@ constexpr Disk kDisks[] = {
     {1, 2, 2, kSecondSet}, {1, 3, 1, kSecondSet}, {2, 1, 1, kFirstSet},
 };
 
-}  // namespace
-
-bool DrawIcon(screen::Model& model, int size) {
-  if (size < kIconMinSize || size > kIconMaxSize) return false;
+// Draws the icon, size by size pixels; colour 0 is left where it is transparent.
+void Draw(Square& model, int size) {
   const int last = size - 1;
   const int frame = std::max(1, size / 32);
   model.FillBox(0, 0, last, last, kFrame);
@@ -64,8 +94,6 @@ bool DrawIcon(screen::Model& model, int size) {
 
   // Large disks have the game's outline; small ones leave their top row out, so that the disks
   // of a stack stay apart.
-  // Large disks have the game's outline; small ones leave their top row out, so that the disks
-  // of a stack stay apart.
   const bool outlined = disk_height >= 8;
   // How far each disk reaches past its pole on either side, so that it sits centred on it: the
   // widths step from a little wider than the pole to most of the column, and the largest disks
@@ -85,17 +113,18 @@ bool DrawIcon(screen::Model& model, int size) {
     model.FillBox(x1, outlined ? y1 : y1 + 1, x2, y2, disk.colour);
     if (outlined) model.OutlineBox(x1, y1, x2, y2, kOutline);
   }
-  return true;
 }
+
+}  // namespace
 
 std::vector<std::uint32_t> IconPixels(int size) {
   if (size < kIconMinSize || size > kIconMaxSize) return {};
-  auto model = std::make_unique<screen::Model>();
-  DrawIcon(*model, size);
+  Square square(size);
+  Draw(square, size);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const std::uint8_t colour = model->Pixel(x, y);
+      const std::uint8_t colour = square.at(x, y);
       pixels[static_cast<std::size_t>(y) * size + x] =
           colour == 0 ? 0 : 0xFF000000u | screen::kPalette[colour];
     }

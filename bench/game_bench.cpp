@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/state.h"
 #include "screen/testing/testing.h"
 #include "tests/model/puzzle.h"
 

@@ -4,13 +4,15 @@
 //
 //   node bench/web_bench.mjs WEB_DIR BUILD_DIR [--markdown FILE]
 //
-// Prints a table of figures beside their targets.
+// Prints a table of figures beside their targets; ends with the size of the page's files, the
+// first picture on a phone over slow networks and Lighthouse's performance score.
 import fs from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 import zlib from 'node:zlib';
 
 import * as h from '../tests/web/harness.mjs';
+import {audit} from '../tests/web/lighthouse_test.mjs';
 
 const markdownAt = process.argv.indexOf('--markdown');
 const markdown = markdownAt > 0 ? process.argv[markdownAt + 1] : null;
@@ -194,17 +196,60 @@ h.run(async () => {
   row('CPU while waiting, page main thread', `${mainThread.toFixed(2)} %`, '< 0.5 % of a core', mainThread < 0.5);
   row('CPU while waiting, all browser processes', `${allProcesses.toFixed(2)} %`, '(headless Chromium itself)', null);
 
-  // What a first visit transfers, gzip-compressed as a server would send it.
+  // What a first visit transfers: every file of the page's folder, gzip -9 as a server would
+  // send it (the icons as they are: compressed already).
   let total = 0;
   const sizes = [];
-  for (const file of ['index.html', 'page.css', 'page.js', 'karometteran.js', 'karometteran.wasm',
-                      'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-384.png']) {
+  for (const file of fs.readdirSync(h.WEB_DIR).filter((f) => !/\.(gz|br)$/.test(f)).sort()) {
     const data = fs.readFileSync(path.join(h.WEB_DIR, file));
-    const gz = zlib.gzipSync(data, {level: 9}).length;
+    const gz = file.endsWith('.png') ? data.length : zlib.gzipSync(data, {level: 9}).length;
     total += gz;
     sizes.push(`${file} ${(gz / 1024).toFixed(1)} KiB`);
   }
-  row('transferred size, gzip, all files', `${(total / 1024).toFixed(0)} KiB`, '< 1024 KiB', total < 1024 * 1024);
+  row('all the page\'s files, gzip -9', `${(total / 1024).toFixed(1)} KiB`, '<= 100 KiB', total <= 100 * 1024);
+
+  // The first picture of a first visit on a phone: CPU 4 times slower, a fast 3G network (or a
+  // slow one: 400 ms, 400 kbit/s), an empty cache; served precompressed, and by a plain server
+  // that compresses nothing (the README's). Median of 3.
+  const compressed = await h.serve(h.WEB_DIR, {compressed: true});
+  const networks = {
+    'fast 3G': {latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375},
+    '400 ms, 400 kbit/s': {latency: 400, downloadThroughput: 50000, uploadThroughput: 50000},
+  };
+  async function coldPicture(at, network) {
+    const times = [];
+    for (let i = 0; i < 3; i++) {
+      const context = await browser.createBrowserContext();
+      const phone = await context.newPage();
+      await phone.setViewport({width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
+      const session = await phone.createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', {offline: false, ...networks[network]});
+      await session.send('Emulation.setCPUThrottlingRate', {rate: 4});
+      await phone.goto(at);
+      await phone.waitForFunction(() => Module.page.state.pictures > 0, {timeout: 120000, polling: 50});
+      times.push(await phone.evaluate(() => Module.page.state.firstPicture));
+      await context.close();
+    }
+    return median(times);
+  }
+  for (const [label, at, network, target] of [
+    ['precompressed, fast 3G', compressed.url, 'fast 3G', 3000],
+    ['plain server, fast 3G', url, 'fast 3G', null],
+    ['precompressed, 400 ms, 400 kbit/s', compressed.url, '400 ms, 400 kbit/s', null],
+  ]) {
+    const ms = await coldPicture(at, network);
+    row(`first picture, phone (CPU 4x), ${label}, cold, median of 3`, `${(ms / 1000).toFixed(2)} s`,
+        target ? `< ${target / 1000} s` : '-', target ? ms < target : null);
+  }
+
+  // Lighthouse's performance score on its emulated phone, served precompressed: median of 3.
+  const scores = [];
+  for (let i = 0; i < 3; i++) {
+    const lhr = await audit(browser, compressed.url, ['performance']);
+    scores.push(lhr.categories.performance.score);
+  }
+  row('Lighthouse performance, mobile, median of 3', median(scores).toFixed(2), '>= 0.95', median(scores) >= 0.95);
 
   const table = ['| figure | page | target | verdict |', '|---|---:|---|---|',
                  ...rows.map((r) => `| ${r.figure} | ${r.measured} | ${r.target} | ${r.verdict} |`)].join('\n');

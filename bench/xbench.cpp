@@ -2,15 +2,18 @@
 // types real key events through XTest and watches the pixels on the X server with XGetImage.
 //
 //   xbench --game build/karometteran --reference build-bench/bench/sdl_reference
-//          [--game-arg ARG]... [--runs 3] [--start-runs 7] [--markdown FILE]
+//          [--game-arg ARG]... [--runs 3] [--start-runs 7] [--keys-only 1] [--markdown FILE]
 //
 // --game-arg passes an option to the game, --fullscreen for instance, to measure it at the
-// scale a full screen gives.
+// scale a full screen gives. --keys-only 1 measures the keys alone: no start-up, waiting or
+// replay figures.
 //
 // For each program, the median over the runs of:
 //   start to first frame      fork until the first picture's pixels are on the server
 //   CPU while waiting          utime+stime over 5 s at a prompt, 2 s after the last key
 //   wake-ups while waiting     voluntary+involuntary context switches of all threads, per s
+//   CPU per key                the schedstat run time of all threads over the timed keys,
+//                              divided by the keys typed
 //   key to pixels              XTest key until the changed pixels are on the server; median
 //                              and worst of 50 keys, for a lift, a move and a refused placement
 //                              (the refused key and a 0 typed at once, timed to the put-back,
@@ -454,6 +457,7 @@ class Run {
 struct Figures {
   std::vector<double> start_ms;
   std::vector<double> idle_cpu_pct, idle_cpu_exact_pct, wakeups_per_s;
+  std::vector<double> key_cpu_us;
   std::vector<double> lift_med, lift_max, move_med, move_max, refused_med, refused_max;
   std::vector<double> pause_med, pause_worst_dev_pct, pause_within, replay_cpu_pct;
   std::vector<double> keyed_pause_med, keyed_pause_worst_dev_pct;  // a key every 10 ms
@@ -541,16 +545,8 @@ Pauses MeasureReplay(X& x, Run& run, const Script& script, Typing typing) {
   return p;
 }
 
-void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& random) {
-  const Script& script = program.script;
-  Run run(x, program);
-  run.FirstFrame();
-  run.Remeasure();
-  for (const Step& step : script.before_idle)
-    run.Do(step);
-
-  // Waiting at a prompt: after the last key's beep has long died away.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+// CPU and wake-ups at a prompt.
+void MeasureWaiting(Run& run, Figures& f) {
   const ProcSample a = Sample(run.pid());
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -559,24 +555,11 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   f.idle_cpu_pct.push_back(100 * (b.cpu_ticks_s - a.cpu_ticks_s) / idle_s);
   f.idle_cpu_exact_pct.push_back(100 * (b.cpu_exact_s - a.cpu_exact_s) / idle_s);
   f.wakeups_per_s.push_back((b.switches - a.switches) / idle_s);
+}
 
-  // Keys, at irregular intervals so that they fall on every phase of the display refresh.
-  std::vector<double> lift, move, refused;
-  std::uniform_int_distribution<int> gap_ms(20, 45);
-  for (const Step& step : script.keys) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms(random)));
-    const double ms = 1000 * run.Do(step);
-    if (step.kind == Kind::kLift) lift.push_back(ms);
-    if (step.kind == Kind::kMove) move.push_back(ms);
-    if (step.kind == Kind::kRefused) refused.push_back(ms);
-  }
-  f.lift_med.push_back(Median(lift));
-  f.lift_max.push_back(Max(lift));
-  f.move_med.push_back(Median(move));
-  f.move_max.push_back(Max(move));
-  f.refused_med.push_back(Median(refused));
-  f.refused_max.push_back(Max(refused));
-
+// The replays, quiet and under keys, and the peak memory at the end.
+void MeasureReplays(X& x, Run& run, const Program& program, Figures& f) {
+  const Script& script = program.script;
   // The replay: the time each stage's pixels appear; a pause is the time between two stages.
   for (const Step& step : script.before_replay)
     run.Do(step);
@@ -605,6 +588,44 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   }
 
   f.rss_mb.push_back(PeakRssMb(run.pid()));
+}
+
+void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& random,
+                    bool keys_only) {
+  const Script& script = program.script;
+  Run run(x, program);
+  run.FirstFrame();
+  run.Remeasure();
+  for (const Step& step : script.before_idle)
+    run.Do(step);
+
+  // Waiting at a prompt: after the last key's beep has long died away.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  if (!keys_only) MeasureWaiting(run, f);
+
+  // Keys, at irregular intervals so that they fall on every phase of the display refresh.
+  std::vector<double> lift, move, refused;
+  std::uniform_int_distribution<int> gap_ms(20, 45);
+  const ProcSample keys_before = Sample(run.pid());
+  std::size_t typed = 0;
+  for (const Step& step : script.keys) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms(random)));
+    const double ms = 1000 * run.Do(step);
+    typed += step.keys.size();
+    if (step.kind == Kind::kLift) lift.push_back(ms);
+    if (step.kind == Kind::kMove) move.push_back(ms);
+    if (step.kind == Kind::kRefused) refused.push_back(ms);
+  }
+  const ProcSample keys_after = Sample(run.pid());
+  f.key_cpu_us.push_back(1e6 * (keys_after.cpu_exact_s - keys_before.cpu_exact_s) /
+                         static_cast<double>(typed));
+  f.lift_med.push_back(Median(lift));
+  f.lift_max.push_back(Max(lift));
+  f.move_med.push_back(Median(move));
+  f.move_max.push_back(Max(move));
+  f.refused_med.push_back(Median(refused));
+  f.refused_max.push_back(Max(refused));
+  if (!keys_only) MeasureReplays(x, run, program, f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -677,6 +698,9 @@ std::vector<Row> Rows(const Figures& g, const Figures& r) {
     add("key to pixels, " + what + ", worst", worst, Median(rx), "ms", "< 16.7 ms", worst < 16.7,
         true, 2);
   };
+  const double key_cpu = Median(g.key_cpu_us);
+  add("CPU per key (schedstat)", key_cpu, Median(r.key_cpu_us), "µs", "< 1 ms", key_cpu < 1000,
+      false, 0);
   keys("lift", g.lift_med, r.lift_med, g.lift_max, r.lift_max);
   keys("move", g.move_med, r.move_med, g.move_max, r.move_max);
   keys("refused placement", g.refused_med, r.refused_med, g.refused_max, r.refused_max);
@@ -712,6 +736,7 @@ int main(int argc, char** argv) {
   std::string game, reference, markdown;
   std::vector<std::string> game_args;
   int runs = 3, start_runs = 7;
+  bool keys_only = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
     if (flag == "--game") {
@@ -722,6 +747,8 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(value.c_str()));
     } else if (flag == "--start-runs") {
       start_runs = std::max(1, std::atoi(value.c_str()));
+    } else if (flag == "--keys-only") {
+      keys_only = value != "0";
     } else if (flag == "--markdown") {
       markdown = value;
     } else if (flag == "--game-arg") {
@@ -731,7 +758,7 @@ int main(int argc, char** argv) {
   if (game.empty() || reference.empty()) {
     std::fprintf(stderr,
                  "usage: xbench --game PROGRAM --reference PROGRAM [--game-arg ARG]... "
-                 "[--runs N] [--start-runs N] [--markdown FILE]\n");
+                 "[--runs N] [--start-runs N] [--keys-only 1] [--markdown FILE]\n");
     return 2;
   }
   try {
@@ -742,14 +769,14 @@ int main(int argc, char** argv) {
     std::mt19937 random(6);
     // "--game none" measures the reference alone.
     const int first = game == "none" ? 1 : 0;
-    for (int p = first; p < 2; ++p) {
+    for (int p = first; p < 2 && !keys_only; ++p) {
       std::fprintf(stderr, "%s: start-up\n", programs[p].name.c_str());
       MeasureStart(x, programs[p], start_runs, figures[p]);
     }
     for (int i = 0; i < runs; ++i) {
       for (int p = first; p < 2; ++p) {
         std::fprintf(stderr, "%s: run %d of %d\n", programs[p].name.c_str(), i + 1, runs);
-        MeasureSession(x, programs[p], figures[p], random);
+        MeasureSession(x, programs[p], figures[p], random, keys_only);
       }
     }
     const std::string table = Table(Rows(figures[0], figures[1]), runs, start_runs);

@@ -1,5 +1,6 @@
 // The picture of the puzzle: the static board, and one disk painted or removed at a time.
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 
 // Clears the screen and paints everything that stays put during a game; leaves text colour 0.

@@ -1,6 +1,7 @@
 // The completion check: both sets complete, each alone on a pole, the first set off pole 1 and
 // the second set off pole 2.
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 
 void CheckCompletion() {

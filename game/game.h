@@ -1,7 +1,7 @@
-// The routines of the puzzle: parameterless subroutines on the game state of state.h.
+// The routines of the puzzle: parameterless subroutines on the game state of state.h. What
+// runs the game needs only $BAS_MAIN; the state's fields stay with the routines (and the tests
+// that look into them), which include state.h themselves.
 #pragma once
-
-#include "game/state.h"
 
 // The main routine: creates the state, asks for the disk count, deals and runs the command
 // loop until command 9 ends the program.

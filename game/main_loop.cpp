@@ -1,6 +1,7 @@
 // The main routine: sets up the state, asks for the disk count, deals, and runs the command loop
 // until command 9 ends the program.
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 
 namespace {

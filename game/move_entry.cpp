@@ -1,6 +1,7 @@
 // One move: the source prompt, the lifted disk, the destination prompt, the size rule, the log
 // and the disk's way from one pole to the other. A command number returns at once in IMO.
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 
 void EnterMove() {

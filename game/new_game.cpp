@@ -1,5 +1,6 @@
 // Shows the disk count and deals both sets onto the empty board.
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 
 void NewGame() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 #include "screen/clock_rate.h"
 

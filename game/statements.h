@@ -42,13 +42,13 @@ inline void Locate(int column, int row) {
 // A box from corner (x1,y1) to corner (x2,y2), filled (kFilledBox) or outlined (kBox).
 inline void Line(float x1, float y1, float x2, float y2, int colour, screen::LineMode mode) {
   $PbCheckTrapMsg();
-  $PsLINE(x1, y1, 0, x2, y2, colour, mode);
+  $PsLINE(x1, y1, screen::kAbsolute, x2, y2, colour, mode);
 }
 
 // A box from corner (x,y) to corner (x+dx, y+dy).
 inline void LineStep(float x, float y, float dx, float dy, int colour, screen::LineMode mode) {
   $PbCheckTrapMsg();
-  $PsLINE(x, y, 1, dx, dy, colour, mode);
+  $PsLINE(x, y, screen::kRelative, dx, dy, colour, mode);
 }
 
 namespace statement_items {

@@ -1,5 +1,6 @@
 // Takes back the last logged move, from the log's columns and never from the screen.
 #include "game/game.h"
+#include "game/state.h"
 #include "game/statements.h"
 
 void UndoMove() {

@@ -34,6 +34,11 @@ bool SameCell(const Cell& a, const Cell& b) {
 
 }  // namespace
 
+void Model::Reset() {
+  Clear();
+  colour_ = 7;
+}
+
 void Model::Clear() {
   plane_.fill(0);
   Cell blank;
@@ -41,6 +46,7 @@ void Model::Clear() {
   cells_.fill(blank);
   column_ = 0;
   row_ = 0;
+  changed_.MarkAll();
   Changed();
 }
 
@@ -52,14 +58,26 @@ void Model::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  // Painting what is already there changes nothing a backend must show again.
+  // Painting what is already there changes nothing a backend must show again: each band of
+  // tiles is marked only where its pixels change.
   bool changed = false;
-  for (int y = y1; y <= y2; ++y) {
-    std::uint8_t* line = &plane_[y * kWidth + x1];
-    changed = changed || !AllAre(line, x2 - x1 + 1, colour);
-    std::memset(line, colour, x2 - x1 + 1);
+  for (int top = y1; top <= y2;) {
+    const int bottom = std::min(y2, (top / kTileHeight + 1) * kTileHeight - 1);
+    for (int left = x1; left <= x2;) {
+      const int right = std::min(x2, (left / kTileWidth + 1) * kTileWidth - 1);
+      bool differs = false;
+      for (int y = top; y <= bottom && !differs; ++y)
+        differs = !AllAre(&plane_[y * kWidth + left], right - left + 1, colour);
+      if (differs) changed_.Mark(left, top, right, bottom);
+      changed = changed || differs;
+      left = right + 1;
+    }
+    top = bottom + 1;
   }
-  if (changed) Changed();
+  if (!changed) return;
+  for (int y = y1; y <= y2; ++y)
+    std::memset(&plane_[y * kWidth + x1], colour, x2 - x1 + 1);
+  Changed();
 }
 
 void Model::OutlineBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -103,10 +121,13 @@ void Model::Put(char32_t ch) {
     cell.part = width == 1 ? Cell::kSingle : (i == 0 ? Cell::kLeft : Cell::kRight);
   }
   column_ += width;
-  if (!std::equal(before.begin(), before.begin() + (last - first + 1),
-                  &cells_[row_ * kColumns + first], SameCell)) {
-    Changed();
+  bool changed = false;
+  for (int c = first; c <= last; ++c) {
+    if (SameCell(before[c - first], cells_[row_ * kColumns + c])) continue;
+    changed_.Mark(ColumnLeft(c), RowTop(row_), ColumnLeft(c) + 7, RowTop(row_) + kGlyphHeight - 1);
+    changed = true;
   }
+  if (changed) Changed();
 }
 
 void Model::PutText(const std::string& utf8) {
@@ -126,22 +147,37 @@ std::string Model::RowText(int row) const {
   return text;
 }
 
-// Paints the set pixels of every visible glyph over a picture that already holds the graphics;
-// paint(line, x, colour) sets pixel x of a picture row. The bits of a glyph row are visited
-// set bit by set bit, so a sparse glyph costs little.
+// Paints the set pixels of every visible glyph that reaches into the part, over a picture that
+// already holds the graphics, and none outside the part; paint(line, x, colour) sets pixel x of
+// a picture row. The bits of a glyph row are visited set bit by set bit, so a sparse glyph
+// costs little.
 template <typename Pixel, typename Paint>
-static void PaintText(const std::array<Cell, kColumns * kRows>& cells, Pixel* out, Paint paint) {
+static void PaintText(const std::array<Cell, kColumns * kRows>& cells, const Rect& part, Pixel* out,
+                      Paint paint) {
+  const int right = part.x + part.w, bottom = part.y + part.h;
+  // A full-width character starts up to one column left of the part.
+  const int first_column = std::max(part.x / 8 - 1, 0);
+  const int last_column = std::min((right - 1) / 8, kColumns - 1);
   for (int row = 0; row < kRows; ++row) {
-    Pixel* top = out + RowTop(row) * kWidth;
-    for (int column = 0; column < kColumns; ++column) {
+    const int top = RowTop(row);
+    const int from = std::max(part.y - top, 0), to = std::min(bottom - top, kGlyphHeight);
+    if (from >= to) continue;
+    Pixel* row_top = out + top * kWidth;
+    for (int column = first_column; column <= last_column; ++column) {
       const Cell& cell = cells[row * kColumns + column];
       if (cell.part == Cell::kRight || cell.ch == U' ') continue;
       const bool wide = cell.part == Cell::kLeft;
-      Pixel* left = top + ColumnLeft(column);
-      for (int y = 0; y < kGlyphHeight; ++y) {
-        unsigned bits = wide ? (cell.glyph[2 * y] << 8) | cell.glyph[2 * y + 1]
-                             : static_cast<unsigned>(cell.glyph[y]) << 8;
-        Pixel* line = left + y * kWidth;
+      const int left = ColumnLeft(column);
+      // The glyph's pixels inside the part: bit 0x8000 >> x is its pixel left + x.
+      const int lo = std::clamp(part.x - left, 0, 16), hi = std::clamp(right - left, 0, 16);
+      const unsigned inside = (0xFFFFu >> lo) & ~(0xFFFFu >> hi);
+      if (inside == 0) continue;
+      Pixel* glyph_left = row_top + left;
+      for (int y = from; y < to; ++y) {
+        unsigned bits = (wide ? (cell.glyph[2 * y] << 8) | cell.glyph[2 * y + 1]
+                              : static_cast<unsigned>(cell.glyph[y]) << 8) &
+                        inside;
+        Pixel* line = glyph_left + y * kWidth;
         while (bits != 0) {
           const int x = __builtin_clz(bits) - 16;  // leftmost set bit of the 16
           paint(line, x, cell.colour);
@@ -152,24 +188,29 @@ static void PaintText(const std::array<Cell, kColumns * kRows>& cells, Pixel* ou
   }
 }
 
-// Colour numbers to 0xAARRGGBB through a table of 16; n is a multiple of 16.
-static void ToRgbPortable(const std::uint8_t* from, std::uint32_t* out, std::size_t n,
+// Colour numbers to pixels through a table of 16: h rows of w pixels, rows kWidth apart.
+static void ToRgbPortable(const std::uint8_t* from, std::uint32_t* out, int w, int h,
                           const std::uint32_t* rgb) {
   // Two pixels at a time, from a table of every pair of colours.
   std::array<std::uint64_t, 256> pairs;
   for (std::size_t i = 0; i < pairs.size(); ++i)
     pairs[i] = rgb[i & 15] | std::uint64_t{rgb[i >> 4]} << 32;
-  for (std::size_t i = 0; i < n; i += 2) {
-    const std::uint64_t two = pairs[(from[i] & 15) | (from[i + 1] & 15) << 4];
-    out[i] = static_cast<std::uint32_t>(two);
-    out[i + 1] = static_cast<std::uint32_t>(two >> 32);
+  for (int y = 0; y < h; ++y, from += kWidth, out += kWidth) {
+    int i = 0;
+    for (; i + 2 <= w; i += 2) {
+      const std::uint64_t two = pairs[(from[i] & 15) | (from[i + 1] & 15) << 4];
+      out[i] = static_cast<std::uint32_t>(two);
+      out[i + 1] = static_cast<std::uint32_t>(two >> 32);
+    }
+    for (; i < w; ++i)
+      out[i] = rgb[from[i] & 15];
   }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen pixels at a time: each of the four bytes of a colour looked up with one shuffle.
 __attribute__((target("ssse3"))) static void ToRgbShuffle(const std::uint8_t* from,
-                                                          std::uint32_t* out, std::size_t n,
+                                                          std::uint32_t* out, int w, int h,
                                                           const std::uint32_t* rgb) {
   alignas(16) std::uint8_t bytes[4][16];
   for (int i = 0; i < 16; ++i) {
@@ -181,48 +222,63 @@ __attribute__((target("ssse3"))) static void ToRgbShuffle(const std::uint8_t* fr
   const __m128i b2 = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[2]));
   const __m128i b3 = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[3]));
   const __m128i low = _mm_set1_epi8(15);
-  for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i index =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), low);
-    const __m128i c0 = _mm_shuffle_epi8(b0, index), c1 = _mm_shuffle_epi8(b1, index);
-    const __m128i c2 = _mm_shuffle_epi8(b2, index), c3 = _mm_shuffle_epi8(b3, index);
-    const __m128i lo01 = _mm_unpacklo_epi8(c0, c1), hi01 = _mm_unpackhi_epi8(c0, c1);
-    const __m128i lo23 = _mm_unpacklo_epi8(c2, c3), hi23 = _mm_unpackhi_epi8(c2, c3);
-    auto* to = reinterpret_cast<__m128i*>(out + i);
-    _mm_storeu_si128(to, _mm_unpacklo_epi16(lo01, lo23));
-    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(lo01, lo23));
-    _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(hi01, hi23));
-    _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(hi01, hi23));
+  for (int y = 0; y < h; ++y, from += kWidth, out += kWidth) {
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+      const __m128i index =
+          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), low);
+      const __m128i c0 = _mm_shuffle_epi8(b0, index), c1 = _mm_shuffle_epi8(b1, index);
+      const __m128i c2 = _mm_shuffle_epi8(b2, index), c3 = _mm_shuffle_epi8(b3, index);
+      const __m128i lo01 = _mm_unpacklo_epi8(c0, c1), hi01 = _mm_unpackhi_epi8(c0, c1);
+      const __m128i lo23 = _mm_unpacklo_epi8(c2, c3), hi23 = _mm_unpackhi_epi8(c2, c3);
+      auto* to = reinterpret_cast<__m128i*>(out + i);
+      _mm_storeu_si128(to, _mm_unpacklo_epi16(lo01, lo23));
+      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(lo01, lo23));
+      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(hi01, hi23));
+      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(hi01, hi23));
+    }
+    for (; i < w; ++i)
+      out[i] = rgb[from[i] & 15];
   }
 }
 #endif
 
-static void ToRgb(const std::uint8_t* from, std::uint32_t* out, std::size_t n,
+static void ToRgb(const std::uint8_t* from, std::uint32_t* out, int w, int h,
                   const std::uint32_t* rgb) {
-  static_assert(kWidth * kHeight % 16 == 0);
 #if defined(__x86_64__) || defined(__i386__)
   static const bool shuffle = __builtin_cpu_supports("ssse3");
-  if (shuffle) return ToRgbShuffle(from, out, n, rgb);
+  if (shuffle) return ToRgbShuffle(from, out, w, h, rgb);
 #endif
-  ToRgbPortable(from, out, n, rgb);
+  ToRgbPortable(from, out, w, h, rgb);
 }
 
 void Model::Compose(std::uint8_t* out) const {
   std::memcpy(out, plane_.data(), plane_.size());
-  PaintText(cells_, out, [](std::uint8_t* line, int x, std::uint8_t colour) { line[x] = colour; });
+  PaintText(cells_, Rect{0, 0, kWidth, kHeight}, out,
+            [](std::uint8_t* line, int x, std::uint8_t colour) { line[x] = colour; });
 }
 
-void Model::ComposeRgb(std::uint32_t* out) const {
-  std::array<std::uint32_t, 16> rgb;
-  for (std::size_t i = 0; i < rgb.size(); ++i)
-    rgb[i] = 0xFF000000u | kPalette[i];
-  ToRgb(plane_.data(), out, plane_.size(), rgb.data());
-  PaintText(cells_, out, [&rgb](std::uint32_t* line, int x, std::uint8_t colour) {
-    line[x] = rgb[colour & 15];
-  });
+void Model::ComposeWith(const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+                        const Rect& part) const {
+  const int x1 = std::max(part.x, 0), y1 = std::max(part.y, 0);
+  const int x2 = std::min(part.x + part.w, kWidth), y2 = std::min(part.y + part.h, kHeight);
+  if (x1 >= x2 || y1 >= y2) return;
+  const std::size_t at = static_cast<std::size_t>(y1) * kWidth + x1;
+  ToRgb(plane_.data() + at, out + at, x2 - x1, y2 - y1, colours.data());
+  PaintText(cells_, Rect{x1, y1, x2 - x1, y2 - y1}, out,
+            [&colours](std::uint32_t* line, int x, std::uint8_t colour) {
+              line[x] = colours[colour & 15];
+            });
 }
 
-void Model::ComposeRgba(std::uint8_t* out) const {
+void Model::ComposeRgb(std::uint32_t* out, const Rect& part) const {
+  std::array<std::uint32_t, 16> argb;
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    argb[i] = 0xFF000000u | kPalette[i];
+  ComposeWith(argb, out, part);
+}
+
+void Model::ComposeRgba(std::uint8_t* out, const Rect& part) const {
   std::array<std::uint32_t, 16> rgba;
   for (std::size_t i = 0; i < rgba.size(); ++i) {
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(kPalette[i] >> 16),
@@ -230,11 +286,7 @@ void Model::ComposeRgba(std::uint8_t* out) const {
                                    static_cast<std::uint8_t>(kPalette[i]), 0xFF};
     std::memcpy(&rgba[i], bytes, sizeof bytes);  // the bytes in order, whatever the machine's
   }
-  auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-  ToRgb(plane_.data(), pixels, plane_.size(), rgba.data());
-  PaintText(cells_, pixels, [&rgba](std::uint32_t* line, int x, std::uint8_t colour) {
-    line[x] = rgba[colour & 15];
-  });
+  ComposeWith(rgba, reinterpret_cast<std::uint32_t*>(out), part);
 }
 
 std::uint8_t Model::ComposedPixel(int x, int y) const {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/picture.h"
+
 namespace screen {
 
-inline constexpr int kWidth = 640;
-inline constexpr int kHeight = 400;
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 24;
 inline constexpr int kGlyphHeight = 16;
@@ -38,10 +38,15 @@ struct Cell {
   const std::uint8_t* glyph = nullptr;  // 16 rows of 1 byte (half) or 2 bytes (full width)
 };
 
+// The screen as the program drew it. Every drawing marks the tiles whose pixels it changed,
+// so that whoever shows the picture composes, scales and sends only those.
 class Model {
  public:
-  Model() { Clear(); }
+  Model() { Reset(); }
 
+  // As at the start of a program: nothing drawn, the text position home, text colour 7.
+  void Reset();
+  // Erases all text and graphics; the text position goes home.
   void Clear();
 
   // Colour number of the graphics plane at (x, y); no text.
@@ -77,10 +82,13 @@ class Model {
 
   // The picture: colour numbers of all 640 by 400 pixels, text over graphics.
   void Compose(std::uint8_t* out) const;
-  // The same picture as 0xRRGGBB (alpha 0xFF in the top byte).
-  void ComposeRgb(std::uint32_t* out) const;
+  // The same picture as 0xRRGGBB (alpha 0xFF in the top byte), into 640 by 400 pixels; with a
+  // part, only the pixels of that part of them are written.
+  void ComposeRgb(std::uint32_t* out) const { ComposeRgb(out, Rect{0, 0, kWidth, kHeight}); }
+  void ComposeRgb(std::uint32_t* out, const Rect& part) const;
   // The same picture as the bytes R, G, B, A of each pixel, a web canvas's order.
-  void ComposeRgba(std::uint8_t* out) const;
+  void ComposeRgba(std::uint8_t* out) const { ComposeRgba(out, Rect{0, 0, kWidth, kHeight}); }
+  void ComposeRgba(std::uint8_t* out, const Rect& part) const;
   // Colour number of the composed picture at (x, y).
   std::uint8_t ComposedPixel(int x, int y) const;
 
@@ -88,9 +96,21 @@ class Model {
   // printing exactly what is already there is no change.
   std::uint64_t generation() const { return generation_; }
 
+  // The tiles drawn on since the last TakeChanged: what the one who shows the picture must
+  // compose and send again. A model is shown by one backend at a time.
+  const Tiles& changed() const { return changed_; }
+  // Gives the changed tiles and forgets them: they are being shown.
+  Tiles TakeChanged() {
+    const Tiles taken = changed_;
+    changed_.Clear();
+    return taken;
+  }
+
  private:
   void Blank(int column, int row);
   void Changed() { ++generation_; }
+  void ComposeWith(const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+                   const Rect& part) const;
 
   std::array<std::uint8_t, kWidth * kHeight> plane_{};
   std::array<Cell, kColumns * kRows> cells_{};
@@ -98,6 +118,7 @@ class Model {
   int row_ = 0;
   std::uint8_t colour_ = 7;
   std::uint64_t generation_ = 0;
+  Tiles changed_;
 };
 
 // Appends the UTF-8 form of one character.

@@ -44,7 +44,7 @@ void Line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   }
 }
 
-void Separate(int separator) {
+void Separate(Separator separator) {
   if (separator == kNewLine) {
     g_model.NewLine();
   } else if (separator == kNextZone) {
@@ -109,7 +109,7 @@ void InstallBackend(Backend* backend) {
   g_statements = 0;
   g_service_due = 0;
   if (backend != nullptr) {
-    g_model = Model();
+    g_model.Reset();
     backend->Begin();
   }
 }
@@ -164,8 +164,9 @@ void $PsLOCATE(int column, int row) {
   g_model.Locate(column, row);
 }
 
-void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, int mode) {
-  if (relative == 1) {
+void $PsLINE(float x1, float y1, screen::Relative relative, float x2, float y2, int colour,
+             screen::LineMode mode) {
+  if (relative == screen::kRelative) {
     x2 += x1;
     y2 += y1;
   }
@@ -185,18 +186,14 @@ void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, i
 void $PsPRINTs() {}
 void $PsPRINTend() {}
 
-void $PsPRINT5(const std::string& text, int separator) {
+void $PsPRINT5(const std::string& text, screen::Separator separator) {
   const screen::Drawing drawing;
   g_model.PutText(text);
   screen::Separate(separator);
 }
 
-void $PsPRINT4(float number, int separator) {
+void $PsPRINT4(float number, screen::Separator separator) {
   $PsPRINT5(screen::FormatNumber(number), separator);
-}
-
-void $PsPRINTtmp(float number, int separator) {
-  $PsPRINT4(number, separator);
 }
 
 std::string $PbFldConst(const char* literal) {

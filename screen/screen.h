@@ -35,6 +35,12 @@ enum Separator : int {
   kSameLine = 2,  // right behind the item
 };
 
+// How $PsLINE's second corner is given.
+enum Relative : int {
+  kAbsolute = 0,  // where it is
+  kRelative = 1,  // as the distance from the first corner
+};
+
 // What $PsLINE draws between its two corners.
 enum LineMode : int {
   kStraight = 0,   // a straight line from one corner to the other
@@ -62,20 +68,19 @@ void $PsCOLOR(int colour);
 // Text position for the next print.
 void $PsLOCATE(int column, int row);
 
-// Box from (x1,y1) to (x2,y2), both corners included, in either order; with relative 1 the
-// second corner is (x1+x2, y1+y2). The mode is a screen::LineMode: filled, outline or line.
-void $PsLINE(float x1, float y1, int relative, float x2, float y2, int colour, int mode);
+// Box from (x1,y1) to (x2,y2), both corners included, in either order; with kRelative the
+// second corner is (x1+x2, y1+y2). The mode says whether it is filled, outlined or a line.
+void $PsLINE(float x1, float y1, screen::Relative relative, float x2, float y2, int colour,
+             screen::LineMode mode);
 
 // Open and close a print statement.
 void $PsPRINTs();
 void $PsPRINTend();
 
-// The separator after the item is a screen::Separator: kSameLine leaves the position right
-// behind it, kNextZone moves to the next 14-column zone, kNewLine (on a statement's last item)
-// to column 0 of the next row.
-void $PsPRINT5(const std::string& text, int separator);
-void $PsPRINT4(float number, int separator);
-void $PsPRINTtmp(float number, int separator);
+// The separator after the item: kSameLine leaves the position right behind it, kNextZone moves
+// to the next 14-column zone, kNewLine (on a statement's last item) to column 0 of the next row.
+void $PsPRINT5(const std::string& text, screen::Separator separator);
+void $PsPRINT4(float number, screen::Separator separator);
 
 // Constant text, n spaces, the character with a code.
 std::string $PbFldConst(const char* literal);

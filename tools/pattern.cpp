@@ -25,7 +25,8 @@ bool g_pace = false;
 
 void Box(float x1, float y1, float x2, float y2, int colour, bool filled, bool relative = false) {
   $PbCheckTrapMsg();
-  $PsLINE(x1, y1, relative ? 1 : 0, x2, y2, colour, filled ? screen::kFilledBox : screen::kBox);
+  $PsLINE(x1, y1, relative ? screen::kRelative : screen::kAbsolute, x2, y2, colour,
+          filled ? screen::kFilledBox : screen::kBox);
 }
 
 void Print(int column, int row, int colour, const char* text,

@@ -68,21 +68,25 @@ var Module = (function () {
   // the page is in device pixels.
   const picture = document.createElement('canvas');
   const pictureContext = picture.getContext('2d', {alpha: false});
-  let image = null;
 
   // F10: whole multiples of the picture only, centred on black, instead of the largest area
   // of its shape.
   let whole = false;
 
-  function show(rgba, width, height) {
-    if (!image || image.width !== width || image.height !== height) {
+  // The parts of the program's picture (width by height pixels R, G, B, A) that changed: left,
+  // top, width and height of each, four numbers a part.
+  function show(rgba, width, height, parts) {
+    if (picture.width !== width || picture.height !== height) {
       picture.width = width;
       picture.height = height;
-      image = pictureContext.createImageData(width, height);
     }
-    image.data.set(rgba);
-    pictureContext.putImageData(image, 0, 0);
-    if (state.scale >= 1) drawWhole();  // elsewhere the program puts the parts that changed
+    const given = new ImageData(rgba, width, height);
+    for (let i = 0; i + 3 < parts.length; i += 4) {
+      const [x, y, w, h] = parts.subarray(i, i + 4);
+      pictureContext.putImageData(given, 0, 0, x, y, w, h);
+      // Elsewhere the program puts the parts that changed, scaled.
+      if (state.scale >= 1) drawWhole(x, y, w, h);
+    }
     const now = performance.now();
     if (state.pictures === 0) {
       state.firstPicture = now;
@@ -121,10 +125,13 @@ var Module = (function () {
     }
   }
 
-  function drawWhole() {
-    const at = state.place;
+  // The picture's part (all of it when none is given), each pixel a square of whole device
+  // pixels.
+  function drawWhole(x = 0, y = 0, w = picture.width, h = picture.height) {
+    const at = state.place, scale = state.scale;
     context.imageSmoothingEnabled = false;
-    context.drawImage(picture, at.x, at.y, at.width, at.height);
+    context.drawImage(picture, x, y, w, h, at.x + x * scale, at.y + y * scale, w * scale,
+                      h * scale);
   }
 
   // Placed by the program's rule, as the window is, in the page's device pixels: the largest

@@ -14,8 +14,9 @@ EM_JS(void, PageStart, (const char* contract_json), {
   Module.page.start(JSON.parse(UTF8ToString(contract_json)));
 });
 EM_JS(double, PageNow, (), { return performance.now(); });
-EM_JS(void, PageShow, (const std::uint8_t* rgba, int width, int height), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, PageShow, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
+  Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                   HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
 });
 EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int* parts, int count), {
   Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,

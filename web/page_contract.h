@@ -6,7 +6,8 @@
 // The program calls the page (Module.page.NAME in page.js; times are the page's milliseconds):
 //   PageStart(contract)        start:        the program runs; the contract's constants as JSON
 //   PageNow()                  now:          the page's clock
-//   PageShow(rgba, w, h)       show:         the whole picture, w by h pixels R, G, B, A
+//   PageShow(rgba, w, h, ...)  show:         the parts of the picture (w by h pixels R, G, B, A)
+//                                            that changed
 //   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
 //   PageSpeak(text)            speak:        what the screen says (spoken.h), for the live region
 //   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
@@ -32,7 +33,7 @@
 extern "C" {
 void PageStart(const char* contract_json);
 double PageNow();
-void PageShow(const std::uint8_t* rgba, int width, int height);
+void PageShow(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
 void PagePut(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
 void PageSpeak(const char* utf8);
 void PageSetBeep(const float* samples, int count, int rate, double linger, double most);

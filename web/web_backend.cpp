@@ -26,7 +26,6 @@
 #include "screen/units/placement.h"
 #include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
-#include "screen/units/tile_diff.h"
 #include "web/page_contract.h"
 #include "web/spoken.h"
 
@@ -44,7 +43,8 @@ double Seconds() {
 
 // The picture on the page's canvas, placed by the window's rule. At a whole multiple the page
 // enlarges the 640 by 400 picture itself, each pixel a square; anywhere else the picture is
-// scaled here, as the window scales it, and only the parts that changed go to the canvas.
+// scaled here, as the window scales it. Either way only the tiles the model marked changed are
+// composed and go to the canvas.
 class Canvas {
  public:
   const Placement& Place(int width, int height, bool whole) {
@@ -53,21 +53,25 @@ class Canvas {
   }
   const Placement& place() const { return place_; }
 
-  // The picture, 640 by 400 pixels R, G, B, A, composed anew.
-  std::uint8_t* picture() { return reinterpret_cast<std::uint8_t*>(picture_.data()); }
-
-  // Gives the page the picture as it is now; where the page does not enlarge it itself, the
-  // parts that changed since it was last given, scaled.
-  void Show() {
-    PageShow(reinterpret_cast<const std::uint8_t*>(picture_.data()), kWidth, kHeight);
-    if (!place_.whole() && scaled_) Put(ChangedTiles(picture_.data(), shown_.data()));
+  // Gives the page the model's changed tiles, composed; where the page does not enlarge the
+  // picture itself, scaled as well.
+  void Show(Model& model) {
+    const std::vector<Rect> changed = model.TakeChanged().Rects();
+    if (changed.empty()) return;
+    auto* rgba = reinterpret_cast<std::uint8_t*>(picture_.data());
+    parts_.clear();
+    for (const Rect& part : changed) {
+      model.ComposeRgba(rgba, part);
+      parts_.insert(parts_.end(), {part.x, part.y, part.w, part.h});
+    }
+    PageShow(rgba, kWidth, kHeight, parts_.data(), static_cast<int>(changed.size()));
+    if (!place_.whole() && scaled_) Put(changed);
   }
 
   // All of it, scaled to the place, into a canvas of its size.
   void Paint() {
     if (place_.whole() || place_.rect.w <= 0 || place_.rect.h <= 0) return;
     scaled_ = true;
-    shown_ = picture_;
     Put({Rect{0, 0, kWidth, kHeight}});
   }
 
@@ -87,9 +91,9 @@ class Canvas {
   }
 
   Placement place_ = PlacePicture(kWidth, kHeight, Fit::kWhole);
-  bool scaled_ = false;  // whether the canvas holds a scaled picture, which shown_ tells
+  bool scaled_ = false;  // whether the canvas holds a scaled picture, kept up to date
+  // The picture as the page was given it: the model's composition, tile by tile, R, G, B, A.
   std::vector<std::uint32_t> picture_ = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
-  std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kWidth * kHeight);
   SharpScaler scaler_;
   std::vector<std::uint32_t> pixels_;
   std::vector<int> parts_;
@@ -104,7 +108,7 @@ class Page final : public PacedBackend {
  public:
   // A lead shorter than kMinWait is not waited for now: handing the thread to the page and
   // getting it back costs about a millisecond, and the next service waits it out with the rest.
-  Page() : PacedBackend(Seconds, kMinWait) {
+  explicit Page(Model& model) : PacedBackend(model, Seconds, kMinWait) {
     std::vector<float> beep;
     for (const std::int16_t sample : BeepSamples())
       beep.push_back(static_cast<float>(sample) / 32768.0f);
@@ -180,7 +184,7 @@ class Page final : public PacedBackend {
   // Tells the page what the screen says, where the program waits for the player: what changed,
   // or, where nothing did but the program beeped (it asks again), the same once more.
   void Speak() {
-    std::vector<SpokenLine> lines = SpokenScreen(TheModel());
+    std::vector<SpokenLine> lines = SpokenScreen(model());
     const bool again = lines == spoken_ && beeps_ > 0;
     beeps_ = 0;
     if (lines == spoken_ && !again) return;
@@ -190,22 +194,15 @@ class Page final : public PacedBackend {
       text += line.key + "\t" + line.text + "\n";
     PageSpeak(text.c_str());
   }
-  bool NeedsPresent() const override { return TheModel().generation() != shown_; }
+  bool NeedsPresent() const override { return model().changed().any(); }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
 
-  // Shows the picture now, whatever was shown before: the page puts it on the screen at its
-  // next frame.
-  void Present() override {
-    const Model& model = TheModel();
-    model.ComposeRgba(TheCanvas().picture());
-    TheCanvas().Show();
-    shown_ = model.generation();
-  }
+  // Shows what changed in the picture now: the page puts it on the screen at its next frame.
+  void Present() override { TheCanvas().Show(model()); }
 
   KeyTranslator translator_;
 
-  std::uint64_t shown_ = ~std::uint64_t{0};
   std::vector<SpokenLine> spoken_;  // what the page was told the screen says
   int beeps_ = 0;                   // beeps since then
 };
@@ -220,7 +217,7 @@ void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& settings /*the page starts as the page is*/) {
-  Page page;
+  Page page(TheModel());
   page.StartPointer(settings.pointer);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as

@@ -20,7 +20,7 @@ int WaitMilliseconds(double seconds) {
 }  // namespace
 
 // Every lead is waited for: SDL's wait is as cheap as its whole milliseconds allow.
-SdlBackend::SdlBackend() : PacedBackend(SteadySeconds, 0) {}
+SdlBackend::SdlBackend(Model& model) : PacedBackend(model, SteadySeconds, 0), video_(model) {}
 
 SdlBackend::~SdlBackend() {
   if (hand_ != nullptr) SDL_FreeCursor(hand_);

@@ -16,7 +16,8 @@ namespace screen {
 
 class SdlBackend final : public PacedBackend {
  public:
-  SdlBackend();
+  // Shows this model.
+  explicit SdlBackend(Model& model);
   ~SdlBackend() override;
 
   // Opens the window, and the sound part that plays the beeps (a silent one when muted). False,

@@ -3,14 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace screen {
-
-const char* ProgramName() {
-  return program_invocation_short_name;
-}
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);

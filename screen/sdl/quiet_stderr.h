@@ -1,11 +1,7 @@
-// Messages of the platform layer: the program's name for its one-line messages, and a guard that
-// silences what libraries under it print on stderr themselves.
+// A guard that silences what libraries under the platform layer print on stderr themselves.
 #pragma once
 
 namespace screen {
-
-// The name the program was started by, for "NAME: what happened" on stderr.
-const char* ProgramName();
 
 // Some libraries under the platform layer (display back ends) tell their troubles on stderr
 // themselves, many lines at a time. While one of these is held, that goes nowhere; the program

@@ -9,7 +9,7 @@
 #include "screen/backend.h"
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/sdl/program_name.h"
 
 namespace screen {
 
@@ -19,7 +19,8 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
                  ProgramName());
     return 1;
   }
-  SdlBackend window;
+  Model& model = TheModel();
+  SdlBackend window(model);
   std::string error;
   if (!window.Open(title, settings, error)) {
     // DEPARTURE: without a display the program says so in one line and ends with status 1.

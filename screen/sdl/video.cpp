@@ -7,9 +7,9 @@
 #include <string>
 
 #include "screen/sdl/desktop.h"
+#include "screen/sdl/program_name.h"
 #include "screen/sdl/quiet_stderr.h"
 #include "screen/units/pointing.h"
-#include "screen/units/tile_diff.h"
 
 namespace screen {
 namespace {
@@ -33,6 +33,13 @@ WindowStart ChooseWindowStart(int asked_scale) {
                                  : "a smaller window instead");
   }
   return start;
+}
+
+// Whether the surface's pixels are 0xRRGGBB, which the picture is written into directly.
+bool IsRgb(const SDL_Surface* surface) {
+  const SDL_PixelFormat* format = surface->format;
+  return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+         format->Bmask == 0xFF;
 }
 
 }  // namespace
@@ -91,7 +98,6 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
     surface = SDL_GetWindowSurface(window_) != nullptr;
   }
-  pixels_.resize(kWidth * kHeight);
   if (surface) {
     picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kWidth, kHeight, 32, kWidth * 4,
                                                   SDL_PIXELFORMAT_ARGB8888);
@@ -116,27 +122,24 @@ void SdlVideo::ToggleFullScreen() {
 void SdlVideo::Present() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
-  const Model& model = TheModel();
-  if (model.generation() != shown_) {
-    model.ComposeRgb(pixels_.data());
-    shown_ = model.generation();
-  }
+  const Tiles changed = model_.TakeChanged();
   const Placement place = PlacePicture(surface->w, surface->h, fit_);
   if (damaged_ || surface != surface_ || place.rect != place_) {
     // All of it, on a black surround.
+    model_.ComposeRgb(pixels_.data());
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Scale(surface, place, Rect{0, 0, kWidth, kHeight});
     SDL_UpdateWindowSurface(window_);
-    std::copy(pixels_.begin(), pixels_.end(), on_screen_.begin());
     surface_ = surface;
     place_ = place.rect;
-  } else {
-    // Only the tiles that differ from what the window shows.
+  } else if (changed.any()) {
+    // Only the tiles the model marked: composed, scaled and sent.
     std::vector<SDL_Rect> parts;
-    for (const Rect& part : ChangedTiles(pixels_.data(), on_screen_.data()))
+    for (const Rect& part : changed.Rects()) {
+      model_.ComposeRgb(pixels_.data(), part);
       parts.push_back(Scale(surface, place, part));
-    if (!parts.empty())
-      SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+    }
+    SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
   }
   damaged_ = false;
 }
@@ -153,8 +156,10 @@ bool SdlVideo::PicturePointAt(int x, int y, int& px, int& py) {
 }
 
 SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {
+  const bool rgb = IsRgb(surface);
+  if (place.whole() && rgb) return Repeat(surface, place, from);
   if (place.whole()) {
-    // Each pixel a square: SDL's own stretch repeats pixels exactly.
+    // Each pixel a square: SDL's own stretch repeats pixels exactly, converting them.
     const int scale = place.scale;
     SDL_Rect source = ToSdl(from);
     SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
@@ -163,9 +168,6 @@ SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rec
     return to;
   }
   scaler_.Prepare(place);
-  const SDL_PixelFormat* format = surface->format;
-  const bool rgb = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&
-                   format->Gmask == 0xFF00 && format->Bmask == 0xFF;
   Rect part;
   if (rgb) {
     // Straight into the window's pixels.
@@ -193,6 +195,32 @@ SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rec
     SDL_BlitSurface(scaled_surface_, &source, surface, &to);
   }
   return SDL_Rect{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
+}
+
+SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Rect& from) {
+  const int scale = place.scale;
+  const SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
+                    from.h * scale};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return SDL_Rect{0, 0, 0, 0};
+  const int pitch = surface->pitch / 4;
+  auto* out = static_cast<std::uint32_t*>(surface->pixels) +
+              static_cast<std::ptrdiff_t>(to.y) * pitch + to.x;
+  const std::uint32_t* in = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * kWidth + from.x;
+  for (int y = 0; y < from.h; ++y, in += kWidth) {
+    // One row of the window repeats each pixel, the rows under it repeat that row.
+    std::uint32_t* first = out + static_cast<std::ptrdiff_t>(y) * scale * pitch;
+    if (scale == 1) {
+      std::copy_n(in, from.w, first);
+      continue;
+    }
+    std::uint32_t* at = first;
+    for (int x = 0; x < from.w; ++x)
+      at = std::fill_n(at, scale, in[x]);
+    for (int r = 1; r < scale; ++r)
+      std::copy_n(first, to.w, first + static_cast<std::ptrdiff_t>(r) * pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return to;
 }
 
 }  // namespace screen

@@ -1,6 +1,6 @@
 // The SDL video part: the window, its icon, full screen, and presenting the screen model in it,
-// filling the window sharply or at whole multiples only, and only the tiles that changed where
-// it can.
+// filling the window sharply or at whole multiples only, and only the tiles the model marked
+// changed where it can.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "screen/backend.h"
 #include "screen/model.h"
 #include "screen/startup.h"
 #include "screen/units/placement.h"
@@ -19,7 +18,8 @@ namespace screen {
 
 class SdlVideo {
  public:
-  SdlVideo() = default;
+  // Shows this model.
+  explicit SdlVideo(Model& model) : model_(model) {}
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -39,13 +39,10 @@ class SdlVideo {
   // The window was uncovered, resized or moved: all of it is drawn at the next present.
   void Damage() { damaged_ = true; }
   // What the window shows is lost: composed and drawn afresh at the next present.
-  void Lost() {
-    damaged_ = true;
-    shown_ = TheModel().generation() - 1;
-  }
+  void Lost() { damaged_ = true; }
 
   // Whether the window shows anything other than the model.
-  bool NeedsPresent() const { return damaged_ || TheModel().generation() != shown_; }
+  bool NeedsPresent() const { return damaged_ || model_.changed().any(); }
   // The picture's pixel under a point of the window (in the window's coordinates), placed as
   // the next present places it. False off the picture.
   bool PicturePointAt(int x, int y, int& px, int& py);
@@ -53,21 +50,24 @@ class SdlVideo {
   // Seconds between two refreshes of the display.
   double refresh() const { return refresh_; }
 
-  // Shows the model: the changed tiles, or all of it on a black surround when the window's size
-  // or surface changed.
+  // Shows the model: the tiles it marked changed, composed, scaled and sent; or all of it on a
+  // black surround when the window was damaged or its size or surface changed.
   void Present();
 
  private:
   // Scales the picture's part `from` to the placement into the surface; gives the part of the
   // surface written.
   SDL_Rect Scale(SDL_Surface* surface, const Placement& place, const Rect& from);
+  // The same at a whole multiple, each pixel repeated, straight into pixels 0xRRGGBB.
+  SDL_Rect Repeat(SDL_Surface* surface, const Placement& place, const Rect& from);
 
+  Model& model_;
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
-  std::vector<std::uint32_t> pixels_;  // the composed picture, ARGB
-  SDL_Surface* picture_ = nullptr;     // the same pixels, for blitting
-  // What the window shows, and where: a present sends only what differs.
-  std::vector<std::uint32_t> on_screen_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  // The composed picture, ARGB, brought up to date tile by tile.
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  SDL_Surface* picture_ = nullptr;  // the same pixels, for blitting
+  // Where the window shows the picture: a present sends only the changed tiles while it stays.
   SDL_Surface* surface_ = nullptr;
   Rect place_;
   Fit fit_ = Fit::kFill;
@@ -75,7 +75,6 @@ class SdlVideo {
   // Where the scaler writes when the window's pixels are not 0xRRGGBB.
   std::vector<std::uint32_t> scaled_;
   SDL_Surface* scaled_surface_ = nullptr;
-  std::uint64_t shown_ = ~std::uint64_t{0};
   bool damaged_ = true;
   double refresh_ = 1.0 / 60;
 };

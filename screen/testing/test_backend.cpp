@@ -11,7 +11,7 @@
 
 namespace screen::testing {
 
-Session::Session() {
+Session::Session() : model_(TheModel()) {
   InstallBackend(this);  // a refused session leaves the live one's screen alone
 }
 

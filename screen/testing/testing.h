@@ -54,7 +54,7 @@ class Session : private Backend {
   bool ended() const { return state_ == State::kEnded; }
   bool waiting() const { return state_ == State::kWaiting || state_ == State::kIdle; }
 
-  const Model& model() const { return TheModel(); }
+  const Model& model() const { return model_; }
   // Colour number of the composed picture: text over graphics.
   std::uint8_t Pixel(int x, int y) const { return model().ComposedPixel(x, y); }
   // Colour number of the graphics plane alone.
@@ -83,6 +83,7 @@ class Session : private Backend {
   void RunUntilStopped(std::unique_lock<std::mutex>& lock);
   void YieldToTest(State why, std::unique_lock<std::mutex>& lock);
 
+  Model& model_;  // the one screen model, which the session installs itself on
   mutable std::mutex mutex_;
   std::condition_variable turn_;
   bool program_turn_ = false;

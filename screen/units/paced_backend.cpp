@@ -8,8 +8,9 @@
 
 namespace screen {
 
-PacedBackend::PacedBackend(Pacer::Now now, double shortest_wait)
-    : pacer_(
+PacedBackend::PacedBackend(Model& model, Pacer::Now now, double shortest_wait)
+    : model_(model),
+      pacer_(
           std::move(now), [this](double seconds) { PacedSleep(seconds); },
           [this] { return !keys_.empty(); }),
       shortest_wait_(shortest_wait) {}
@@ -86,7 +87,7 @@ std::string PacedBackend::PollKey() {
 bool PacedBackend::TakeKey(Reading reading, std::string& key) {
   std::string entry;
   while (keys_.Pop(entry)) {
-    key = pointing_.Take(entry, reading, TheModel());
+    key = pointing_.Take(entry, reading, model_);
     if (!key.empty()) return true;
   }
   return false;
@@ -118,7 +119,7 @@ void PacedBackend::Reads(Reading reading) {
 }
 
 void PacedBackend::UpdateHand() {
-  const bool hand = pointing_.Hand(TheModel());
+  const bool hand = pointing_.Hand(model_);
   if (hand == hand_) return;
   hand_ = hand;
   ShowHand(hand);

@@ -29,9 +29,12 @@ class PacedBackend : public Backend {
   std::string PollKey() final;
 
  protected:
-  // now: the platform's clock. shortest_wait: a lead of the program's clock shorter than this is
-  // not waited for now but with the next, since a wait costs more than it would keep.
-  PacedBackend(Pacer::Now now, double shortest_wait);
+  // model: the screen the program draws on. now: the platform's clock. shortest_wait: a lead of
+  // the program's clock shorter than this is not waited for now but with the next, since a wait
+  // costs more than it would keep.
+  PacedBackend(Model& model, Pacer::Now now, double shortest_wait);
+
+  Model& model() const { return model_; }
 
   // Where the platform's events put the keys typed.
   KeyBuffer& keys() { return keys_; }
@@ -80,6 +83,7 @@ class PacedBackend : public Backend {
   void UpdateHand();
 
   KeyBuffer keys_;
+  Model& model_;
   Pointing pointing_;
   bool hand_ = false;
   Pacer pacer_;

@@ -3,13 +3,9 @@
 // Free of any platform: the window and the web page place the picture by the same rule.
 #pragma once
 
-namespace screen {
+#include "screen/picture.h"
 
-// A rectangle of pixels: left, top, width, height.
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+namespace screen {
 
 // How the picture fills a drawable.
 enum class Fit {

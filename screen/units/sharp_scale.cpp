@@ -91,10 +91,12 @@ const std::uint32_t* SharpScaler::Across(const std::uint32_t* picture, int row, 
   line.begin = begin;
   line.end = end;
   const std::uint32_t* from = picture + static_cast<std::size_t>(row) * kWidth;
-  // Without a branch: weights 0 and 256 give either pixel exactly.
+  // Most pixels of the place copy one pixel of the picture; only those at its edges blend.
   for (int x = begin; x < end; ++x) {
     const Tap& t = across_[x];
-    line.pixels[x] = Blend(from[t.before], from[t.after], t.weight);
+    line.pixels[x] = t.weight == 0     ? from[t.before]
+                     : t.weight == 256 ? from[t.after]
+                                       : Blend(from[t.before], from[t.after], t.weight);
   }
   return line.pixels.data();
 }

@@ -1,10 +1,11 @@
 // The icon at every size it is made at: both sets shown alike, every disk apart from its
-// neighbours, nothing drawn outside its square.
+// neighbours, its whole square drawn.
 #include "app/icon.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -40,18 +41,13 @@ TEST_P(IconSizes, KeepsDisksOfNeighbouringPolesApart) {
   }
 }
 
-TEST_P(IconSizes, DrawsOnlyItsOwnSquare) {
+TEST_P(IconSizes, DrawsItsWholeSquare) {
   const int size = GetParam();
-  auto model = std::make_unique<screen::Model>();
-  ASSERT_TRUE(app::DrawIcon(*model, size));
-  for (int y = 0; y < screen::kHeight; ++y) {
-    for (int x = 0; x < screen::kWidth; ++x) {
-      if (x < size && y < size) {
-        ASSERT_NE(model->Pixel(x, y), 0) << "a hole at (" << x << ", " << y << ")";
-      } else {
-        ASSERT_EQ(model->Pixel(x, y), 0) << "drawn outside at (" << x << ", " << y << ")";
-      }
-    }
+  const std::vector<std::uint32_t> pixels = app::IconPixels(size);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x)
+      ASSERT_EQ(pixels[y * size + x] >> 24, 0xFFu) << "a hole at (" << x << ", " << y << ")";
   }
 }
 
@@ -59,12 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Icon, IconSizes,
                          ::testing::Values(16, 22, 24, 32, 48, 64, 100, 128, 256, 400));
 
 TEST(Icon, RefusesSizesItCannotDraw) {
-  for (int size : {-1, 0, 15, 401, 1 << 20}) {
-    auto model = std::make_unique<screen::Model>();
-    EXPECT_FALSE(app::DrawIcon(*model, size)) << size;
-    EXPECT_EQ(model->Pixel(0, 0), 0) << size;
+  for (int size : {-1, 0, 15, 401, 1 << 20})
     EXPECT_TRUE(app::IconPixels(size).empty()) << size;
-  }
 }
 
 }  // namespace

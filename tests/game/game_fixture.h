@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/state.h"
 #include "screen/model.h"
 #include "screen/testing/testing.h"
 #include "tests/model/puzzle.h"

@@ -12,7 +12,7 @@ namespace {
 
 TEST(NoBackend, TheGameEndsAtItsFirstPrompt) {
   ASSERT_EQ(screen::InstalledBackend(), nullptr);
-  screen::TheModel() = screen::Model();
+  screen::TheModel().Reset();
   EXPECT_THROW($BAS_MAIN(), screen::ProgramEnd);
   bool prompted = false;
   for (int row = 0; row < screen::kRows; ++row)

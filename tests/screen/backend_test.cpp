@@ -33,9 +33,9 @@ TEST(NullBackend, WithNoWindowAndNoSessionAProgramWaitingForAKeyEnds) {
   // What needs no key goes on: a few polls give nothing, drawing draws, a beep is silent.
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ($PfINKEY24(), "");
-  TheModel() = Model();
+  TheModel().Reset();
   $PsWINDOW1(0, 0, 639, 399);
-  $PsLINE(0, 0, 0, 9, 9, 15, 2);
+  $PsLINE(0, 0, screen::kAbsolute, 9, 9, 15, screen::kFilledBox);
   EXPECT_EQ(TheModel().Pixel(5, 5), 15);
   $PsBEEP();
 }
@@ -43,11 +43,11 @@ TEST(NullBackend, WithNoWindowAndNoSessionAProgramWaitingForAKeyEnds) {
 void Prompt() {
   $PbCheckTrapMsg();
   $PsLOCATE(0, 0);
-  $PsPRINT5("first", 0);
+  $PsPRINT5("first", screen::kNewLine);
   for (;;) {
     $PbCheckTrapMsg();
     if ($PfINPUT241(1) == "q") $PsEND();
-    $PsPRINT5("key", 0);
+    $PsPRINT5("key", screen::kNewLine);
   }
 }
 

@@ -61,8 +61,9 @@ TEST(Compose, RgbAndRgbaAreThePaletteOfTheColourNumbersAtEveryPixel) {
   }
 }
 
-// A backend presents when the generation moves: it must move for every change, and stay for a
-// rewrite of what is there (a refused key blanks an already blank field).
+// A backend presents what the model marked changed: the generation must move and a tile be
+// marked for every change, and neither for a rewrite of what is there (a refused key blanks an
+// already blank field).
 TEST(Compose, GenerationMovesOnChangesOnlyNotOnRewrites) {
   struct Case {
     const char* name;
@@ -115,8 +116,10 @@ TEST(Compose, GenerationMovesOnChangesOnlyNotOnRewrites) {
     m.SetColour(0);
     m.PutText("移動A");
     const std::uint64_t before = m.generation();
+    m.TakeChanged();
     c.act(m);
     EXPECT_EQ(m.generation() != before, c.changes) << c.name;
+    EXPECT_EQ(m.changed().any(), c.changes) << c.name;
   }
 }
 

@@ -17,7 +17,7 @@ class Ops : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallBackend(nullptr);
-    TheModel() = Model();
+    TheModel().Reset();
     $PsWINDOW1(0, 0, 639, 399);
     $PsCOLOR(7);
   }
@@ -38,19 +38,19 @@ class Ops : public ::testing::Test {
 struct BoxCase {
   const char* name;
   float x1, y1;
-  int relative;
+  Relative relative;
   float x2, y2;
   int left, top, right, bottom;  // the pixels the box must cover, inclusive
 };
 
 TEST_F(Ops, FilledBoxesCoverBothCornersInAnyOrderAndClip) {
   const BoxCase cases[] = {
-      {"plain", 80, 120, 0, 96, 300, 80, 120, 96, 300},
-      {"swapped", 96, 300, 0, 80, 120, 80, 120, 96, 300},
-      {"relative", 18, 284, 1, 140, 15, 18, 284, 158, 299},
-      {"one pixel", 5, 5, 0, 5, 5, 5, 5, 5, 5},
-      {"clipped", -20, -30, 0, 700, 10, 0, 0, 639, 10},
-      {"clipped bottom right", 630, 390, 1, 50, 50, 630, 390, 639, 399},
+      {"plain", 80, 120, kAbsolute, 96, 300, 80, 120, 96, 300},
+      {"swapped", 96, 300, kAbsolute, 80, 120, 80, 120, 96, 300},
+      {"relative", 18, 284, kRelative, 140, 15, 18, 284, 158, 299},
+      {"one pixel", 5, 5, kAbsolute, 5, 5, 5, 5, 5, 5},
+      {"clipped", -20, -30, kAbsolute, 700, 10, 0, 0, 639, 10},
+      {"clipped bottom right", 630, 390, kRelative, 50, 50, 630, 390, 639, 399},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,13 +63,13 @@ TEST_F(Ops, FilledBoxesCoverBothCornersInAnyOrderAndClip) {
 }
 
 TEST_F(Ops, BoxEntirelyOffScreenDrawsNothing) {
-  $PsLINE(700, 500, 0, 800, 600, 4, screen::kFilledBox);
-  $PsLINE(-50, -50, 0, -1, -1, 4, screen::kBox);
+  $PsLINE(700, 500, kAbsolute, 800, 600, 4, screen::kFilledBox);
+  $PsLINE(-50, -50, kAbsolute, -1, -1, 4, screen::kBox);
   EXPECT_EQ(CountAll(4), 0);
 }
 
 TEST_F(Ops, OutlineDrawsOnlyTheEdges) {
-  $PsLINE(10, 20, 1, 20, 15, 5, screen::kBox);  // 21 by 16 pixels
+  $PsLINE(10, 20, kRelative, 20, 15, 5, screen::kBox);  // 21 by 16 pixels
   EXPECT_EQ(Count(10, 20, 30, 35, 5), 2 * 21 + 2 * 14);
   EXPECT_EQ(m().Pixel(10, 20), 5);
   EXPECT_EQ(m().Pixel(30, 35), 5);
@@ -80,7 +80,7 @@ TEST_F(Ops, OutlineDrawsOnlyTheEdges) {
 
 TEST_F(Ops, DrawingAreaMapsWorldCoordinates) {
   $PsWINDOW1(0, 0, 319, 199);  // every world unit two pixels (rounded)
-  $PsLINE(0, 0, 0, 319, 199, 2, screen::kFilledBox);
+  $PsLINE(0, 0, kAbsolute, 319, 199, 2, screen::kFilledBox);
   EXPECT_EQ(CountAll(2), kWidth * kHeight);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Ops, NumbersPrintWithSignPlaceAndTrailingBlank) {
 }
 
 TEST_F(Ops, TextShowsItsGlyphInItsColourOverGraphics) {
-  $PsLINE(0, 0, 0, 639, 399, 9, screen::kFilledBox);
+  $PsLINE(0, 0, kAbsolute, 639, 399, 9, screen::kFilledBox);
   $PsCOLOR(0);
   $PsLOCATE(10, 20);
   $PsPRINT5("１", screen::kNewLine);
@@ -143,12 +143,12 @@ TEST_F(Ops, TextShowsItsGlyphInItsColourOverGraphics) {
   EXPECT_EQ(m().Pixel(85, 340), 9) << "text leaves the graphics plane alone";
 
   // A box drawn later does not erase the text in front of it.
-  $PsLINE(0, 0, 0, 639, 399, 3, screen::kFilledBox);
+  $PsLINE(0, 0, kAbsolute, 639, 399, 3, screen::kFilledBox);
   EXPECT_EQ(m().At(10, 20).ch, U'１');
 }
 
 TEST_F(Ops, SpacesShowOnlyGraphics) {
-  $PsLINE(0, 0, 0, 639, 399, 9, screen::kFilledBox);
+  $PsLINE(0, 0, kAbsolute, 639, 399, 9, screen::kFilledBox);
   $PsLOCATE(0, 0);
   $PsPRINT5("AB", screen::kSameLine);
   $PsLOCATE(0, 0);
@@ -204,7 +204,7 @@ TEST_F(Ops, TextNeverLeavesTheGrid) {
 }
 
 TEST_F(Ops, ClearErasesTextAndGraphics) {
-  $PsLINE(0, 0, 0, 639, 399, 11, screen::kFilledBox);
+  $PsLINE(0, 0, kAbsolute, 639, 399, 11, screen::kFilledBox);
   $PsLOCATE(5, 5);
   $PsPRINT5("おめでとう！", screen::kNewLine);
   $PsCLS();

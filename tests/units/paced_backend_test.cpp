@@ -34,7 +34,9 @@ class FakePlatform final : private FakeClock, public PacedBackend {
     Kind kind;
   };
 
-  FakePlatform() : PacedBackend([this] { return time; }, 0.001) {}
+  FakePlatform()
+      : PacedBackend(
+            TheModel(), [this] { return time; }, 0.001) {}
 
   double now() const { return time; }
   void Pass(double seconds) { time += seconds; }
@@ -79,10 +81,10 @@ class FakePlatform final : private FakeClock, public PacedBackend {
     Next();
     PumpEvents();
   }
-  bool NeedsPresent() const override { return damaged_ || TheModel().generation() != generation_; }
+  bool NeedsPresent() const override { return damaged_ || model().generation() != generation_; }
   void Present() override {
     shown.push_back(time);
-    generation_ = TheModel().generation();
+    generation_ = model().generation();
     damaged_ = false;
   }
   double RefreshSeconds() const override { return 1.0 / 60; }
@@ -113,7 +115,7 @@ class PacedBackendTest : public ::testing::Test {
   // A drawing: a box in another colour each time.
   void Draw() {
     $PbCheckTrapMsg();
-    $PsLINE(0, 0, 0, 9, 9, ++colour_ % 16, kFilledBox);
+    $PsLINE(0, 0, kAbsolute, 9, 9, ++colour_ % 16, kFilledBox);
   }
   // Statements that only count, as the replay's pause does.
   static void Count(std::uint64_t n) {

@@ -59,8 +59,9 @@ const TYPES = {
 // A static server of the built page on a free port of the loopback address. Options: files
 // dated `modified` (a Date: sent as Last-Modified, without Cache-Control, as plain servers do,
 // and answered 304 when not modified since), each file's answer held back `delay(file)`
-// milliseconds; setDir() serves another folder from then on.
-export async function serve(dir = WEB_DIR, {modified = null, delay = () => 0} = {}) {
+// milliseconds; `compressed`: the precompressed copy beside a file (.br, else .gz) where the
+// browser takes it; setDir() serves another folder from then on.
+export async function serve(dir = WEB_DIR, {modified = null, delay = () => 0, compressed = false} = {}) {
   if (!fs.existsSync(path.join(dir, 'index.html'))) {
     throw new Error(`no page in ${dir}: build it with make web`);
   }
@@ -80,6 +81,14 @@ export async function serve(dir = WEB_DIR, {modified = null, delay = () => 0} = 
         return;
       }
     }
+    const accepts = request.headers['accept-encoding'] ?? '';
+    for (const [encoding, suffix] of compressed ? [['br', '.br'], ['gzip', '.gz']] : []) {
+      if (accepts.includes(encoding) && fs.existsSync(file + suffix)) {
+        headers['Content-Encoding'] = encoding;
+        file += suffix;
+        break;
+      }
+    }
     fs.readFile(file, (error, data) => {
       setTimeout(() => {
         if (error) {
@@ -88,7 +97,7 @@ export async function serve(dir = WEB_DIR, {modified = null, delay = () => 0} = 
           response.writeHead(200, headers);
           response.end(data);
         }
-      }, delay(path.basename(file)));
+      }, delay(path.basename(file).replace(/\.(br|gz)$/, '')));
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

@@ -1,0 +1,49 @@
+// The picture every backend shows: its size, rectangles of its pixels, and the tiles that tell
+// which parts of it changed since it was last shown.
+#pragma once
+
+#include <bitset>
+#include <vector>
+
+namespace screen {
+
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 400;
+
+// A rectangle of pixels: left, top, width, height.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The picture cut into tiles: a present composes, scales and sends only the tiles a drawing
+// marked. Small, so that a disk or a character marks little more than itself: what a key
+// changes is a few thousand pixels.
+inline constexpr int kTileWidth = 16;
+inline constexpr int kTileHeight = 4;
+inline constexpr int kTilesAcross = kWidth / kTileWidth;
+inline constexpr int kTileBands = kHeight / kTileHeight;
+static_assert(kWidth % kTileWidth == 0 && kHeight % kTileHeight == 0);
+// The composition converts 16 pixels at a time.
+static_assert(kTileWidth % 16 == 0);
+
+class Tiles {
+ public:
+  // Marks every tile that holds a pixel of the box from (x1, y1) to (x2, y2), both included;
+  // the box lies inside the picture.
+  void Mark(int x1, int y1, int x2, int y2);
+  void MarkAll() { marked_.set(); }
+  void Clear() { marked_.reset(); }
+  bool any() const { return marked_.any(); }
+  bool all() const { return marked_.all(); }
+  bool marked(int across, int band) const { return marked_[band * kTilesAcross + across]; }
+
+  // The marked tiles as rectangles: each run of marked tiles along a band one rectangle, a run
+  // right under another of the same columns merged into it.
+  std::vector<Rect> Rects() const;
+
+ private:
+  std::bitset<kTilesAcross * kTileBands> marked_;
+};
+
+}  // namespace screen

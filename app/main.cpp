@@ -6,6 +6,8 @@
 
 #include "app/icon.h"
 #include "app/options.h"
+#include "app/places.h"
+#include "app/settings.h"
 #include "game/game.h"
 #include "game/pointing.h"
 #include "screen/startup.h"
@@ -32,11 +34,26 @@ int main(int argc, char** argv) {
       break;
   }
   screen::StartSettings settings = parsed.settings;
+  // The game is kept between runs, for this version of the program.
+  settings.keep = true;
+  settings.keep_identity = app::Identity();
+#ifndef __EMSCRIPTEN__  // the page keeps its own, in the browser's storage
+  // The window starts as the player left it, where the command line says nothing.
+  const std::string settings_file = app::SettingsFile();
+  const app::Settings file = app::LoadSettings(settings_file);
+  app::Apply(file, settings);
+  settings.keep_folder = app::StateFolder();
+#endif
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
   settings.window_class = app::DesktopId();
   // A press on the board types the key of what it hit.
   settings.pointer = BoardPointerMap();
-  return screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings);
+  screen::WindowLeft left;
+  const int status = screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings, &left);
+#ifndef __EMSCRIPTEN__
+  if (left.known) app::SaveSettings(settings_file, app::Left(file, settings, left));
+#endif
+  return status;
 }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/places.h"
 #include "app/version.h"
 
 namespace app {
@@ -17,6 +18,12 @@ bool ReadScale(const std::string& text, int& scale) {
   if (value < kMinScale || value > kMaxScale) return false;
   scale = value;
   return true;
+}
+
+// One file's line of the usage: where it lives, or why it lives nowhere.
+std::string Place(const std::string& folder, const char* file, const char* variable) {
+  if (folder.empty()) return std::string("  (nowhere: neither ") + variable + " nor HOME is set)\n";
+  return "  " + folder + file + "\n";
 }
 
 ParsedOptions Bad(std::string error) {
@@ -53,7 +60,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       continue;
     }
     const bool flag = name == "--help" || name == "--version" || name == "--fullscreen" ||
-                      name == "--mute" || name == "--integer";
+                      name == "--mute" || name == "--integer" || name == "--new";
     if (flag && has_value) return Bad("option '" + name + "' takes no value");
     if (name == "--help") {
       parsed.command = ParsedOptions::kHelp;
@@ -69,6 +76,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       parsed.settings.mute = true;
     } else if (name == "--integer") {
       parsed.settings.integer = true;
+    } else if (name == "--new") {
+      parsed.settings.fresh = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Bad("unknown option '" + arg + "'");
     } else {
@@ -90,10 +99,23 @@ std::string Usage() {
          "  --integer     scale the picture by whole multiples only, centred on black (F10\n"
          "                switches)\n"
          "  --mute        open no sound device: the beeps are silent\n"
+         "  --new         begin a new game: the one kept from the last run is replaced at the\n"
+         "                first prompt\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
+         "A game that ends in any way but command 9 comes back at the next start where it was\n"
+         "left; the window starts as it was last left. Files:\n" +
+         Place(StateFolder(), "/journal", "XDG_STATE_HOME") +
+         "                the game, kept at every prompt\n" +
+         Place(ConfigFolder(), "/settings", "XDG_CONFIG_HOME") +
+         "                the window's size, full screen, whole multiples and --mute\n"
+         "\n"
          "The keys of the game are in the manual page karometteran(6).\n";
+}
+
+std::string Identity() {
+  return "karometteran " KAROMETTERAN_VERSION;
 }
 
 std::string VersionText() {

@@ -1,5 +1,5 @@
 // The command line: options that set how the window and the sound start. DEPARTURE: the
-// program takes options (--help, --version, --fullscreen, --scale N, --integer, --mute); the
+// program takes options (--help, --version, --fullscreen, --scale N, --integer, --mute, --new); the
 // game itself takes nothing from the command line.
 #pragma once
 
@@ -29,6 +29,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
 // The name and version, one line ending in a newline.
 std::string VersionText();
+// The name and version: a kept game is brought back only by the version that kept it.
+std::string Identity();
 // The desktop entry's id (without .desktop), which the window's class names, so that a dock ties
 // the window to its launcher.
 const char* DesktopId();

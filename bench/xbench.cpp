@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -343,6 +344,10 @@ struct Program {
 class Run {
  public:
   Run(X& x, const Program& program) : x_(x), program_(program) {
+    // Each run keeps its game and settings in a home of its own, so that it starts at the
+    // title as a first start does, whatever the runs before (or a player's home) left.
+    char home[] = "/tmp/xbench-home.XXXXXX";
+    if (mkdtemp(home) != nullptr) home_ = home;
     start_ = Clock::now();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -351,6 +356,10 @@ class Run {
       for (const std::string& arg : program.args)
         argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
+      if (!home_.empty()) {
+        setenv("XDG_STATE_HOME", (home_ + "/state").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+      }
       execv(program.path.c_str(), argv.data());
       std::perror(program.path.c_str());
       _exit(127);
@@ -426,6 +435,7 @@ class Run {
       waitpid(pid_, nullptr, 0);
     }
     pid_ = 0;
+    if (!home_.empty()) std::filesystem::remove_all(home_);
   }
 
   std::runtime_error Failure(const std::string& what) const {
@@ -446,6 +456,7 @@ class Run {
   X& x_;
   const Program& program_;
   pid_t pid_ = 0;
+  std::string home_;
   Clock::time_point start_;
   Window window_ = 0;
   X::Geometry geometry_;

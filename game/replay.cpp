@@ -6,6 +6,7 @@
 #include "game/state.h"
 #include "game/statements.h"
 #include "screen/clock_rate.h"
+#include "screen/unseen.h"
 
 void ReplayMoves() {
   $PbCheckTrapMsg();
@@ -100,9 +101,11 @@ void ReplayMoves() {
 // DEPARTURE: the count runs in an integer register and T takes its last value when the count
 // ends: nothing reads T while it counts, and counting in T itself, a real in memory, would wait at
 // every pass for the last addition and store, several times the processor time of the whole pause.
+// DEPARTURE: while a kept game is played back at the start, unseen, the count starts at its end
+// and its statements go on the clock at once, so a long game comes back in milliseconds.
 void DelayStep() {
   $PbCheckTrapMsg();
-  std::int32_t count = 0;
+  std::int32_t count = screen::UnseenPause(static_cast<std::int32_t>(screen::kPauseStatements));
   while (count <= static_cast<std::int32_t>(screen::kPauseStatements) - 1) {
     $PbCheckTrapMsg();
     count = count + 1;

@@ -16,6 +16,17 @@ struct StartSettings {
   int scale = 0;            // the window's whole scale; 0: the largest that fits the screen
   bool mute = false;        // no sound device is opened: every beep is silent
   bool integer = false;     // whole multiples of the picture only, centred on black
+  // The window's size in pixels where no scale is given; 0 by 0: the scale's rule.
+  int width = 0;
+  int height = 0;
+  // Whether the game is kept between runs (the page keeps it in the browser's storage), in
+  // which folder on a desktop (made when missing; empty: it cannot be kept), for which version
+  // of the program, and whether this run begins a new game anyway (the kept one stays untouched
+  // until the first prompt).
+  bool keep = false;
+  std::string keep_folder;
+  std::string keep_identity;
+  bool fresh = false;
   // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
   int icon_size = 0;
   std::vector<std::uint32_t> icon;
@@ -24,6 +35,16 @@ struct StartSettings {
   std::string window_class;
   // Where a press of the pointer types which key; none when empty (keys only).
   PointerMap pointer;
+};
+
+// How the player left the window: its size (when it was not in full screen), full screen and
+// whole multiples.
+struct WindowLeft {
+  bool known = false;  // false when no window was opened
+  int width = 0;       // 0 by 0 when it was left in full screen
+  int height = 0;
+  bool fullscreen = false;
+  bool integer = false;
 };
 
 // Opens /dev/null as standard input, output or error where the program was started with one of
@@ -35,7 +56,8 @@ void OpenStandardStreams();
 // the backend, runs the program on the calling thread and closes everything when the program ends:
 // through $PsEND, by returning, or because the window was closed (SIGTERM and SIGINT close it
 // too). Gives the exit status: 0 for a normal end or a closed window, 1 when no window could be
-// opened (with one line on stderr saying why).
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings = {});
+// opened (with one line on stderr saying why). Tells how the window was left where asked.
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings = {},
+                WindowLeft* left = nullptr);
 
 }  // namespace screen

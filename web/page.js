@@ -32,7 +32,7 @@ var Module = (function () {
     keysEarly: 0,      // keys typed before the program ran, given to it once it did
     scale: 0,          // device pixels per picture pixel, or 0 where that is no whole number
     place: null,       // the picture's place on the canvas in device pixels: x, y, width, height
-    whole: false,      // whether F10 asked for whole multiples only
+    whole: Keep.whole(),  // whether F10 asked for whole multiples only
     beeps: 0,          // beeps the program asked for
     audio: 'none',     // the audio context's state ('none' until the first key or tap)
     audioRuns: 0,      // times it began to run
@@ -71,7 +71,7 @@ var Module = (function () {
 
   // F10: whole multiples of the picture only, centred on black, instead of the largest area
   // of its shape.
-  let whole = false;
+  let whole = Keep.whole();  // as the player last left it
 
   // The parts of the program's picture (width by height pixels R, G, B, A) that changed: left,
   // top, width and height of each, four numbers a part.
@@ -187,6 +187,7 @@ var Module = (function () {
   function wholeScale() {
     whole = !whole;
     state.whole = whole;
+    Keep.setWhole(whole);
     place();
   }
 

@@ -27,6 +27,7 @@
 #include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
 #include "web/page_contract.h"
+#include "web/page_store.h"
 #include "web/spoken.h"
 
 namespace screen {
@@ -216,14 +217,20 @@ Page* g_page = nullptr;
 void OpenStandardStreams() {}
 
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& settings /*the page starts as the page is*/) {
+                const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
   Page page(TheModel());
   page.StartPointer(settings.pointer);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.
   PageStart(page::ContractJson());
-  const int status = RunProgram(page, program, nullptr);
+  int status;
+  if (settings.keep) {
+    PageStore store;  // waits until the page knows whether this tab keeps the game
+    status = RunKept(page, program, nullptr, store, {settings.keep_identity, settings.fresh});
+  } else {
+    status = RunProgram(page, program, nullptr);
+  }
   g_page = nullptr;
   PageEnded(status);
   return status;

@@ -40,6 +40,12 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   return true;
 }
 
+void SdlBackend::AskToEnd() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 void SdlBackend::Beep() {
   sound_->Beep();
 }

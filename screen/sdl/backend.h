@@ -27,6 +27,12 @@ class SdlBackend final : public PacedBackend {
   // Ends the sound, waiting a moment at most; false when its device hangs (see Sound::Stop).
   bool StopSound() { return sound_ == nullptr || sound_->Stop(); }
 
+  // How the player left the window.
+  WindowLeft Left() const { return video_.Left(); }
+
+  // Asks the program to end as a closed window does; from any thread.
+  void AskToEnd();
+
   void Beep() override;
 
  private:

@@ -112,9 +112,9 @@ void SdlSound::Beep() {
   }
   // The last thread has closed its device and is returning, or is long gone.
   Join();
-  // SIGTERM and SIGINT end the game through the window's event queue, which only the main
-  // thread waits on: the sound's threads (this one and the driver's, which it starts) never
-  // take them.
+  // SIGTERM and SIGINT are the end watch's alone (the start-up blocks them before any thread
+  // exists): the sound's threads (this one and the driver's, which it starts) never take them,
+  // wherever the sound is started from.
   sigset_t block, old;
   sigemptyset(&block);
   sigaddset(&block, SIGTERM);

@@ -1,40 +1,83 @@
-// The start-up of the real window: opens it, runs the program in it and closes it.
+// The start-up of the real window: opens it, runs the program in it and closes it, never
+// waiting on a display or a sound device past its time.
 #include "screen/startup.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "screen/backend.h"
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
+#include "screen/sdl/end_watch.h"
+#include "screen/sdl/kept_file.h"
 #include "screen/sdl/program_name.h"
+#include "screen/units/keeper.h"
 
 namespace screen {
+namespace {
 
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings) {
+// The display the window is opened on, as a message names it.
+std::string DisplayName() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return "(none)";
+}
+
+void SayCannotOpen(const std::string& why) {
+  // DEPARTURE: without a display the program says so in one line and ends with status 1.
+  std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), why.c_str());
+}
+
+}  // namespace
+
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
+                WindowLeft* left) {
   if (InstalledBackend() != nullptr) {
-    std::fprintf(stderr, "%s: cannot open a window: another window or test session is live\n",
-                 ProgramName());
+    SayCannotOpen("another window or test session is live");
     return 1;
   }
-  Model& model = TheModel();
-  SdlBackend window(model);
+  // SIGTERM, SIGINT, a display that does not answer and a teardown that hangs all end the
+  // process in their time.
+  EndWatch watch;
   std::string error;
-  if (!window.Open(title, settings, error)) {
-    // DEPARTURE: without a display the program says so in one line and ends with status 1.
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName(), error.c_str());
+  if (!watch.Start(error)) {
+    SayCannotOpen(error);
     return 1;
   }
-  const int status = RunProgram(window, program, ProgramName());
-  if (!window.StopSound()) {
-    // The sound device hangs, and closing the window would wait for it as well: ending never
-    // waits on sound. The process ends here; the window goes with its connection to the display.
-    // Only stdout is flushed: a driver's own file may be held by its thread for ever.
-    std::fflush(stdout);
-    _exit(status);
+  watch.Connecting(DisplayName());
+  int status = 0;
+  {
+    Model& model = TheModel();
+    SdlBackend window(model);
+    if (!window.Open(title, settings, error)) {
+      SayCannotOpen(error);
+      watch.Ending(1);
+      return 1;
+    }
+    watch.Running([&window] { window.AskToEnd(); });
+    if (settings.keep) {
+      KeptFile kept(settings.keep_folder, ProgramName());
+      status =
+          RunKept(window, program, ProgramName(), kept, {settings.keep_identity, settings.fresh});
+    } else {
+      status = RunProgram(window, program, ProgramName());
+    }
+    watch.Ending(status);
+    if (left != nullptr) *left = window.Left();
+    if (!window.StopSound()) {
+      // The sound device hangs, and closing the window would wait for it as well: ending never
+      // waits on sound. The process ends here; the window goes with its connection to the
+      // display. Only stdout is flushed: a driver's own file may be held by its thread for ever.
+      std::fflush(stdout);
+      _exit(status);
+    }
   }
+  watch.Ended();
   return status;
 }
 

@@ -20,12 +20,12 @@ SDL_Rect ToSdl(const Rect& r) {
 
 // On the monitor the desktop would choose, at the asked scale or the largest that fits it. A
 // scale that does not fit is reduced, and said.
-WindowStart ChooseWindowStart(int asked_scale) {
+WindowStart ChooseWindowStart(int asked_scale, int kept_width = 0, int kept_height = 0) {
   const Desktop desktop = QueryDesktop();
   const int monitor = ChooseMonitor(desktop.monitors, desktop.pointer);
   const Rect usable = monitor < 0 ? Rect{0, 0, kWidth + kFrameWidth, kHeight + kFrameHeight}
                                   : desktop.monitors[monitor].usable;
-  const WindowStart start = StartWindow(usable, asked_scale);
+  const WindowStart start = StartWindow(usable, asked_scale, kept_width, kept_height);
   if (asked_scale > 0 && start.scale != asked_scale) {
     std::fprintf(stderr, "%s: --scale %d does not fit the monitor (%dx%d usable): %s\n",
                  ProgramName(), asked_scale, usable.w, usable.h,
@@ -55,6 +55,8 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   PrepareDesktopWindow(settings.window_class);
+  // SIGTERM and SIGINT are the start-up's (it ends the program in its time), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -75,7 +77,10 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // threads) only to copy the same pixels.
   if (driver != nullptr && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const WindowStart start = ChooseWindowStart(settings.scale);
+  // A size the player left the window at counts where no scale is asked for.
+  const WindowStart start = settings.scale <= 0 && settings.width > 0 && settings.height > 0
+                                ? ChooseWindowStart(0, settings.width, settings.height)
+                                : ChooseWindowStart(settings.scale);
   // Full screen at the start leaves, on F11, for a window of the scale.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -111,6 +116,16 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     refresh_ = 1.0 / mode.refresh_rate;
   return true;
+}
+
+WindowLeft SdlVideo::Left() const {
+  WindowLeft left;
+  if (window_ == nullptr) return left;
+  left.known = true;
+  left.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  left.integer = fit_ == Fit::kWhole;
+  if (!left.fullscreen) SDL_GetWindowSize(window_, &left.width, &left.height);
+  return left;
 }
 
 void SdlVideo::ToggleFullScreen() {

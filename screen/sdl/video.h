@@ -41,6 +41,9 @@ class SdlVideo {
   // What the window shows is lost: composed and drawn afresh at the next present.
   void Lost() { damaged_ = true; }
 
+  // How the player left the window.
+  WindowLeft Left() const;
+
   // Whether the window shows anything other than the model.
   bool NeedsPresent() const { return damaged_ || model_.changed().any(); }
   // The picture's pixel under a point of the window (in the window's coordinates), placed as

@@ -52,6 +52,8 @@ class Session : private Backend {
 
   State state() const { return state_; }
   bool ended() const { return state_ == State::kEnded; }
+  // The session as the backend it is, for a start-up that runs a program on a given backend.
+  Backend& backend() { return *this; }
   bool waiting() const { return state_ == State::kWaiting || state_ == State::kIdle; }
 
   const Model& model() const { return model_; }

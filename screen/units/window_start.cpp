@@ -23,13 +23,18 @@ int ChooseMonitor(const std::vector<Monitor>& monitors, const std::optional<Poin
   return monitors.empty() ? -1 : 0;
 }
 
-WindowStart StartWindow(const Rect& usable, int asked_scale) {
+WindowStart StartWindow(const Rect& usable, int asked_scale, int kept_width, int kept_height) {
   // What the frame leaves: the inside's room.
   const int room_w = std::max(1, usable.w - kFrameWidth);
   const int room_h = std::max(1, usable.h - kFrameHeight);
   const int fits = std::min(room_w / kWidth, room_h / kHeight);
   WindowStart start;
-  if (fits >= 1) {
+  if (asked_scale <= 0 && kept_width > 0 && kept_height > 0) {
+    start.rect.w = std::clamp(kept_width, std::min(kWidth / 4, room_w), room_w);
+    start.rect.h = std::clamp(kept_height, std::min(kHeight / 4, room_h), room_h);
+    if (start.rect.w % kWidth == 0 && start.rect.h == start.rect.w / kWidth * kHeight)
+      start.scale = start.rect.w / kWidth;
+  } else if (fits >= 1) {
     start.scale = asked_scale >= 1 ? std::min(asked_scale, fits) : fits;
     start.rect.w = kWidth * start.scale;
     start.rect.h = kHeight * start.scale;

@@ -33,7 +33,10 @@ struct WindowStart {
 
 // The window on a usable area: at the asked whole scale, or the largest that fits for 0 or when
 // the asked one does not fit; smaller than the picture, of its shape, only when even that does
-// not fit. Centred, room left for the frame and title bar.
-WindowStart StartWindow(const Rect& usable, int asked_scale);
+// not fit. With no scale asked, a size the player left the window at (kept_width by
+// kept_height) instead, within what the area leaves. Centred, room left for the frame and title
+// bar.
+WindowStart StartWindow(const Rect& usable, int asked_scale, int kept_width = 0,
+                        int kept_height = 0);
 
 }  // namespace screen

@@ -69,6 +69,26 @@ TEST(WindowStart, TheLargestWholeScaleThatFitsTheUsableAreaWithItsFrame) {
   }
 }
 
+TEST(WindowStart, ASizeThePlayerLeftTheWindowAtWithinTheUsableArea) {
+  struct Case {
+    int width, height, start_width, start_height;
+  };
+  const Case cases[] = {
+      {1000, 700, 1000, 700},
+      {1280, 800, 1280, 800},
+      {4000, 3000, 1920 - 16, 1080 - 64},  // larger than the monitor: what it leaves
+      {50, 40, 160, 100},                  // a quarter of the picture at the least
+  };
+  for (const Case& c : cases) {
+    const WindowStart start = StartWindow(Rect{0, 0, 1920, 1080}, 0, c.width, c.height);
+    EXPECT_EQ(start.rect.w, c.start_width) << c.width << "x" << c.height;
+    EXPECT_EQ(start.rect.h, c.start_height) << c.width << "x" << c.height;
+  }
+  EXPECT_EQ(StartWindow(Rect{0, 0, 1920, 1080}, 0, 1280, 800).scale, 2);
+  // A scale asked for wins over the kept size.
+  EXPECT_EQ(StartWindow(Rect{0, 0, 1920, 1080}, 1, 1000, 700).rect.w, 640);
+}
+
 TEST(WindowStart, CentredOnTheUsableAreaOfItsMonitor) {
   // The right half of a screen split in two, a panel of 32 rows at its top.
   const WindowStart start = StartWindow(Rect{960, 32, 960, 1048}, 0);

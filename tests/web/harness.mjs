@@ -150,9 +150,11 @@ export async function launch() {
 }
 
 // A tab at a page size (CSS pixels) and pixel density, with a script run before the page's own.
+// Each tab has a browser context of its own, unless given one: a game one page kept in the
+// origin's storage changes no other page's start.
 export async function newPage(browser, {width = 1280, height = 800, ratio = 1, touch = false,
-                                        before = null} = {}) {
-  const page = await browser.newPage();
+                                        before = null, context = null} = {}) {
+  const page = await (context ?? await browser.createBrowserContext()).newPage();
   await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: false});
   if (before) await page.evaluateOnNewDocument(before);
   return page;

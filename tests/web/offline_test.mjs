@@ -5,7 +5,8 @@ import * as h from './harness.mjs';
 h.run(async () => {
   const server = await h.serve();
   const browser = await h.launch();
-  const page = await h.open(browser, server.url);
+  // The browser's own context: a page of a fresh one is incognito, which installs nothing.
+  const page = await h.open(browser, server.url, {context: browser.defaultBrowserContext()});
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000})
     .catch(() => {});

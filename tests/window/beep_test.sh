@@ -41,7 +41,7 @@ note "keys '$X_KEYS': $tones tones queued, render counts $BEEPS beeps"
 
 # The screen agrees as well, and the device closed during the silence: the game sleeps.
 x_compare after-beeps "$WORK/beeps.png"
-threads=$(ls "/proc/$PID/task" | wc -l)
+threads=$(x_threads)
 [ "$threads" = 1 ] || fail "$threads threads after the silence: the audio device is still open"
 
 finish

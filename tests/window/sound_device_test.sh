@@ -17,7 +17,7 @@ hung_end() {
   x_type "13"
   sleep 1.5  # a buffer's worth of sound is 0.7 s
   local threads
-  threads=$(ls "/proc/$PID/task" | wc -l)
+  threads=$(x_threads)
   [ "$threads" -ge 2 ] || fail "$label: no sound thread runs ($threads threads): nothing hangs"
   local start ms
   start=$(date +%s%N)

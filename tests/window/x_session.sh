@@ -21,6 +21,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 # No sound card in a test: the disk driver where a test asks for it, else none.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# A program started here keeps its game and its window's settings under $WORK, never in the
+# home of whoever runs the tests: a saved game there must change no test. Each x_spawn has a
+# home of its own, so every launch starts at the title as a first start does, unless the test
+# names one in X_HOME (to start a program again where the last one left its game).
+export XDG_STATE_HOME="$WORK/home/state" XDG_CONFIG_HOME="$WORK/home/config"
+X_HOME=""
+x_homes=0
+
 x_cleanup() {
   x_kill_all
   rm -rf "$WORK"
@@ -58,7 +66,13 @@ wait_until() { x_wait_until "$@"; }
 x_spawn() {
   X_NAME=$1
   shift
-  "$@" >"$WORK/$X_NAME.out" 2>"$WORK/$X_NAME.err" &
+  local home=$X_HOME
+  if [ -z "$home" ]; then
+    x_homes=$((x_homes + 1))
+    home="$WORK/home.$x_homes"
+  fi
+  XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" "$@" >"$WORK/$X_NAME.out" \
+    2>"$WORK/$X_NAME.err" &
   PID=$!
   x_pids+=("$PID")
   X_EXPLAINED=""
@@ -175,6 +189,12 @@ x_play() {
 
 # Resident memory of the program in kB.
 x_rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/${1:-$PID}/status"; }
+
+# x_threads [PID]: how many threads the program runs, besides the thread that watches for its
+# end (which sleeps till a signal comes).
+x_threads() {
+  cat "/proc/${1:-$PID}/task/"*/comm 2>/dev/null | grep -vxc 'end watch'
+}
 
 # Processor time of the program's main thread in nanoseconds.
 cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }

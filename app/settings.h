@@ -1,0 +1,39 @@
+// DEPARTURE: the window's settings are kept as the player last left it, in a small commented file
+// that a player may edit: the window's size, full screen, whole multiples and no sound. The command
+// line's options win over it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/startup.h"
+
+namespace app {
+
+struct Settings {
+  std::optional<int> width, height;
+  std::optional<bool> fullscreen, integer, mute;
+};
+
+// Reads the file's text; a line it cannot use is left out, with one line in `complaints`
+// naming where it is (`where`, a file name) and what is wrong with it.
+Settings ReadSettings(const std::string& text, const std::string& where,
+                      std::vector<std::string>& complaints);
+
+// The file's text for these settings, with its comments.
+std::string WriteSettings(const Settings& settings);
+
+// What the window starts with: the command line's, and the file's where the command line said
+// nothing (its options only switch things on, and --scale sets the size).
+void Apply(const Settings& file, screen::StartSettings& start);
+
+// What to keep of a run: the file's settings updated with how the window was left.
+Settings Left(Settings file, const screen::StartSettings& start, const screen::WindowLeft& left);
+
+// Reads the settings file (a missing one holds nothing); complaints go to stderr.
+Settings LoadSettings(const std::string& path);
+// Writes it anew (a new file renamed over the old), where it changed; false when it cannot.
+bool SaveSettings(const std::string& path, const Settings& settings);
+
+}  // namespace app

@@ -1,0 +1,77 @@
+// Every ending of the window's program is prompt: a watch, on a thread of its own, takes
+// SIGTERM and SIGINT, asks the program to end, and ends the process itself when the program's
+// own ending does not finish in time. It also gives up on a display that does not answer.
+//
+// The program's ending can wait on what it cannot hurry: a connection to a display that accepts
+// it and says nothing, an X server that is stopped (the window's teardown waits for its
+// replies), a sound driver that hangs. The watch does not wait on any of them.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace screen {
+
+class EndWatch {
+ public:
+  // How long the program's own ending may take, from the signal or from the start of the
+  // teardown, before the process ends without it.
+  static constexpr std::chrono::milliseconds kEndGrace{250};
+  // How long a display may take to answer the connection and give a window.
+  static constexpr std::chrono::seconds kConnectTime{5};
+  // The name of the watch's thread, which sleeps until a signal or a deadline comes.
+  static constexpr const char* kThreadName = "end watch";
+
+  EndWatch() = default;
+  // Stops the watch (as Ended does).
+  ~EndWatch();
+  EndWatch(const EndWatch&) = delete;
+  EndWatch& operator=(const EndWatch&) = delete;
+
+  // Starts the watch. From here on SIGTERM and SIGINT reach the watch alone: they are blocked
+  // in the calling thread and in every thread it starts later, so this comes before any other
+  // thread exists. False, with the reason, when it cannot start.
+  bool Start(std::string& error);
+
+  // The window is being opened on this display: unless it is open within kConnectTime, the
+  // watch says "NAME: cannot open a window: the display DISPLAY did not answer within N s" and
+  // ends the process with status 1.
+  void Connecting(const std::string& display);
+  // The program runs: a signal calls `ask_end` (on a thread of the watch's) to ask it to end.
+  void Running(std::function<void()> ask_end);
+  // The program is ending with this status: unless Ended comes within kEndGrace, the process
+  // ends with it.
+  void Ending(int status);
+  // The ending is done: the watch stops; a signal from now on is held until the process ends.
+  void Ended();
+
+ private:
+  enum class Phase { kIdle, kConnecting, kRunning, kEnding, kEnded };
+  using Clock = std::chrono::steady_clock;
+
+  void Watch();
+  void Set(Phase phase, Clock::time_point deadline);
+  // On the watch's thread: a signal came.
+  void Signalled();
+  // Starts the asker where a signal came and the program runs.
+  void AskIfRunning();
+
+  std::mutex mutex_;
+  Phase phase_ = Phase::kIdle;
+  Clock::time_point deadline_ = Clock::time_point::max();
+  int status_ = 0;               // the status of an end without the teardown
+  std::string connect_message_;  // said when the display does not answer
+  std::function<void()> ask_end_;
+  bool signalled_ = false;  // a signal asked the program to end
+  bool asking_ = false;     // the asker was started
+  int message_fd_ = -1;     // stderr as it was at the start, for the watch's own message
+  std::thread thread_;
+  std::thread asker_;  // asks the program to end; it may wait on a display that does not answer
+  // Held while the program is asked to end, so that its teardown never runs meanwhile.
+  std::mutex ask_mutex_;
+};
+
+}  // namespace screen

@@ -1,0 +1,68 @@
+// The desktop's store of the kept game: the file "journal" in a folder of its own (the state
+// folder), locked by the one program that keeps its game there, written as a new file that is
+// flushed to the disk and renamed over the old one, on a thread of its own so that no key
+// waits for the disk. The thread lives only while it writes: a waiting game has no other.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "screen/units/keeper.h"
+
+namespace screen {
+
+class KeptFile final : public JournalStore {
+ public:
+  // The folder, made when missing; an empty one keeps nothing. Says once on stderr, after
+  // "who: ", when the game cannot be kept.
+  KeptFile(std::string folder, const char* who);
+  // Waits a moment at most for the last writing to end.
+  ~KeptFile() override;
+  KeptFile(const KeptFile&) = delete;
+  KeptFile& operator=(const KeptFile&) = delete;
+
+  // Whether the game can be kept: the folder is there and no other program keeps its game in it.
+  bool keeping() const { return lock_ >= 0; }
+
+  bool Load(std::string& file) override;
+  void Save(const std::string& file) override;
+  void Forget() override;
+  std::string SetAside() override;
+
+  // Waits until what was given to be written has been written (or a moment has passed).
+  void Flush();
+
+ private:
+  // What the writer's thread shares with the program's: kept alive by both, so that a thread
+  // left writing to a disk that hangs outlives the store safely.
+  struct Writing {
+    std::string folder;
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::string> next;  // what to write next: a journal, or nullopt for none
+    bool due = false;                 // whether next waits to be written
+    bool running = false;  // whether the writer's thread runs: only while there is writing
+
+    std::string failure;  // why the last writing failed, for the program's thread to say
+  };
+
+  void Cannot(const std::string& why);
+  void Give(std::optional<std::string> next);
+  static void Write(std::shared_ptr<Writing> writing);
+  static bool Store(const Writing& writing, const std::string& file);
+
+  std::string folder_;
+  std::string path_;
+  const char* who_;
+  int lock_ = -1;
+  bool said_ = false;
+  std::shared_ptr<Writing> writing_;
+  std::thread writer_;
+};
+
+}  // namespace screen

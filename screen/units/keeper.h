@@ -1,0 +1,51 @@
+// DEPARTURE: the game is kept between runs: every key the program reads or polls goes into a
+// journal, which is stored at every prompt; the next run plays the journal back into the program,
+// unseen, unheard and unpaced, up to the prompt where it was left, and only then hands the
+// program to the window. A game that ends itself (command 9) is kept no more.
+//
+// The journal is stored only where the program reads a key, so a run that ends anywhere else
+// (in a replay, or between two prompts) comes back at the last prompt it reached. A journal
+// that cannot be played back (damaged, of another version, hostile, or one the program does
+// not follow) is moved aside, said in one line, and a new game begins. Free of any platform:
+// the store is given.
+#pragma once
+
+#include <string>
+
+namespace screen {
+
+class Backend;
+
+// Where the platform keeps the journal: a file, or the page's storage.
+class JournalStore {
+ public:
+  virtual ~JournalStore() = default;
+  // The journal an earlier run kept; false when there is none (or it cannot be had).
+  virtual bool Load(std::string& file) = 0;
+  // Keeps this journal in place of the one kept: a run that ends at any moment leaves the old
+  // one or the new one whole. Returns at once; the writing may go on behind.
+  virtual void Save(const std::string& file) = 0;
+  // Keeps nothing any more: the next run begins afresh.
+  virtual void Forget() = 0;
+  // The kept journal is of no use: moves it aside where a player may still find it, deleting
+  // nothing. Gives where it went, or the empty text when it could not be moved.
+  virtual std::string SetAside() = 0;
+};
+
+// The game's side of keeping.
+struct KeepSettings {
+  std::string identity;  // the program and its version: a journal of another is not played back
+  bool fresh = false;    // begin a new game; the kept one stays untouched until the first prompt
+};
+
+// Runs the program on the backend as RunProgram does, through the keeper in front of it: brings
+// back the game the store kept (unless fresh), then keeps the game at every prompt. Gives the
+// exit status as RunProgram does. A backend installed already (a test session) is installed
+// again at the end.
+int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& store,
+            const KeepSettings& keep);
+
+// Seconds that playing a journal back may take at most; a longer one is taken for hostile.
+inline constexpr double kMaxResumeSeconds = 3.0;
+
+}  // namespace screen

@@ -1,0 +1,86 @@
+// The game kept in the page's storage: a reload in a running replay, a closed tab, a paused
+// replay all come back at the last prompt exactly as build/render draws it, and the game goes
+// on (6 undoes the last move); 9 ends it for good; a second tab keeps nothing; a corrupted
+// journal starts a new game, said once, the bad one kept aside; F10's choice is kept.
+import * as h from './harness.mjs';
+
+// Four disks a set and twenty moves of a solution.
+const MOVES = '41213212123131312313132321212132323212131';
+
+async function shows(page, keys, what) {
+  const got = await h.canvasRgb(page);
+  const want = h.render(keys).rgb;
+  const {count, first} = h.difference(got, want);
+  if (!h.check(count === 0, `${what}: the picture of '${keys.replaceAll('\r', '\\r')}'`)) {
+    console.log(`  ${count} pixels differ, the first at ${JSON.stringify(first)}`);
+    h.keep(what.replaceAll(' ', '-'), got);
+  }
+}
+
+h.run(async () => {
+  const {url} = await h.serve();
+  const browser = await h.launch();
+  const context = await browser.createBrowserContext();
+  const said = [];
+  const listen = (page) => page.on('console', (message) => said.push(message.text()));
+
+  let page = await h.open(browser, url, {context});
+  listen(page);
+  await h.type(page, MOVES);
+  await h.settled(page);
+  await h.type(page, '5');
+  await h.sleep(700);  // in the replay's pauses
+  await page.reload();
+  await h.settled(page);
+  await shows(page, MOVES, 'a reload in a running replay');
+
+  await h.type(page, '6');
+  await h.settled(page);
+  await shows(page, MOVES + '6', 'the game goes on: 6 undoes the 20th move');
+
+  await h.type(page, '5 ');  // paused at its first step
+  await h.sleep(500);
+  await page.close();
+  page = await h.open(browser, url, {context});
+  listen(page);
+  await shows(page, MOVES + '6', 'a tab closed in a paused replay');
+
+  const second = await h.open(browser, url, {context});
+  h.check(!(await second.evaluate(() => Keep.state.keeping)) &&
+          /another tab/.test(await second.evaluate(() => Keep.state.refused)),
+          'a second tab at once keeps nothing and says why');
+  await shows(second, '', 'the second tab');
+  await second.close();
+
+  await page.keyboard.press('F10');
+  await page.reload();
+  await h.settled(page);
+  h.check(await page.evaluate(() => Module.page.state.whole), 'F10\'s choice comes back');
+  await page.keyboard.press('F10');
+
+  await h.type(page, '9');
+  await page.waitForFunction(() => Module.page.state.ended !== null);
+  await page.reload();
+  await h.settled(page);
+  await shows(page, '', 'command 9 ends the game for good');
+
+  await h.type(page, '213');
+  await h.settled(page);
+  // Damaged while the page is away: before the next document's scripts run.
+  await page.evaluateOnNewDocument(() => {
+    if (sessionStorage.getItem('damaged') === null) {
+      sessionStorage.setItem('damaged', 'yes');
+      localStorage.setItem('karometteran.journal', btoa('karometteran journal 1 x'));
+    }
+  });
+  said.length = 0;
+  await page.reload();
+  await h.settled(page);
+  await shows(page, '', 'a corrupted journal: a new game');
+  const lines = said.filter((line) => /cannot come back/.test(line));
+  h.check(lines.length === 1 && /moved to the page's storage as karometteran\.journal\.bad-/.test(lines[0]),
+          `said once where it went: ${JSON.stringify(lines)}`);
+  const aside = await page.evaluate(
+      () => Object.keys(localStorage).filter((key) => key.startsWith('karometteran.journal.bad-')));
+  h.check(aside.length === 1, `the bad journal is kept aside: ${JSON.stringify(aside)}`);
+});

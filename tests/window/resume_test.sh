@@ -1,0 +1,92 @@
+# The game kept between runs, in the real window: killed at a prompt, in a running replay and
+# in a paused one (SIGKILL, SIGTERM, a closed window), the next start shows the last prompt's
+# screen exactly as build/render does, and the game goes on (6 undoes the last move); command 9
+# ends it for good; a corrupted journal starts a new game with one line on stderr and the file
+# moved aside; a second window keeps nothing; the window's settings come back.
+source "$(dirname "$0")/x_session.sh"
+
+x_start 1600x1000
+X_HOME="$WORK/player"
+PID=""
+journal="$X_HOME/state/karometteran/journal"
+settings="$X_HOME/config/karometteran/settings"
+
+# Four disks a set and twenty moves of a solution.
+moves="41213212123131312313132321212132323212131"
+
+# killed LABEL SIGNAL KEYS_BEFORE KEYS_AFTER: plays KEYS_BEFORE to a prompt, types KEYS_AFTER
+# (a replay, or nothing) and sends the signal a moment later; the next start must show the
+# prompt KEYS_BEFORE ended at.
+killed() {
+  local label=$1 signal=$2 before=$3 after=$4
+  if [ -n "${PID:-}" ]; then  # the game the last round brought back
+    kill -9 "$PID"
+    x_ended 10
+  fi
+  rm -f "$journal"
+  x_launch "$label" "$BUILD_DIR/karometteran"
+  x_play - "$before"
+  if [ -n "$after" ]; then
+    x_type "$after"
+    sleep "0.$((RANDOM % 8 + 2))"
+  fi
+  kill "-$signal" "$PID"
+  x_ended 10 || fail "$label: SIGNAL $signal did not end the game"
+  [ -s "$journal" ] || fail "$label: no journal was kept"
+  x_launch "$label-back" "$BUILD_DIR/karometteran"
+  X_KEYS=$before
+  x_settle "$label-back"
+}
+
+killed at-source KILL "$moves" ""
+killed in-replay KILL "$moves" "5"
+killed in-pause TERM "$moves" "5 "
+killed at-destination KILL "$moves"1 ""
+# The game goes on where it came back: the lifted disk is put back, and 6 undoes the 20th move.
+x_play put-back "0"
+x_play undone "6"
+# Command 9 ends it for good: the next start is the title.
+x_type "9"
+x_ended 10 || fail "command 9 did not end the game"
+[ -e "$journal" ] && fail "command 9 left the journal"
+x_launch title "$BUILD_DIR/karometteran"
+first=$PID
+X_KEYS=""
+x_settle title
+
+# A second window at the same time keeps nothing, says so, and plays as usual.
+x_play - "2"
+x_launch second "$BUILD_DIR/karometteran"
+X_KEYS=""
+x_settle second
+grep -q "another window" "$WORK/second.err" ||
+  fail "the second window said nothing: $(cat "$WORK/second.err")"
+kill -9 "$PID" "$first"
+x_ended 10 "$PID"
+x_ended 10 "$first"
+
+# A corrupted journal: a new game, one line on stderr, the file kept aside.
+printf 'karometteran journal 1 damaged' >"$journal"
+x_launch corrupted "$BUILD_DIR/karometteran"
+X_KEYS=""
+x_settle corrupted
+[ "$(wc -l <"$WORK/corrupted.err")" = 1 ] || fail "not one line on stderr: $(cat "$WORK/corrupted.err")"
+grep -q "moved to .*journal.bad-" "$WORK/corrupted.err" || fail "no word of the file moved aside: $(cat "$WORK/corrupted.err")"
+ls "$X_HOME"/state/karometteran/journal.bad-* >/dev/null 2>&1 || fail "the bad journal was not kept aside"
+
+# The window's settings: F10 and a new size, closed by the window manager's way (SIGTERM),
+# come back at the next start.
+xdotool windowsize --sync "$WIN" 1000 700
+xdotool key F10
+sleep 0.3
+kill -TERM "$PID"
+x_ended 10 || fail "SIGTERM did not end the game"
+grep -qx "size = 1000x700" "$settings" || fail "the size was not kept: $(cat "$settings")"
+grep -qx "integer = yes" "$settings" || fail "F10 was not kept: $(cat "$settings")"
+x_launch settings-back "$BUILD_DIR/karometteran"
+x_geometry
+[ "$WIDTH" = 1000 ] && [ "$HEIGHT" = 700 ] || fail "the window came back at ${WIDTH}x$HEIGHT"
+X_FIT=whole
+x_settle settings-back
+
+finish

@@ -1,0 +1,58 @@
+#include "web/page_store.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// What keep.js gives the program.
+// clang-format off
+EM_ASYNC_JS(int, PageKeepOpen, (), { return (await Keep.open()) ? 1 : 0; });
+// The journal kept: its length, or -1 for none; its bytes into a buffer of the program's.
+EM_JS(int, PageKeepLength, (), {
+  const bytes = Keep.load();
+  Keep.loaded = bytes;
+  return bytes === null ? -1 : bytes.length;
+});
+EM_JS(void, PageKeepCopy, (char* out), { HEAPU8.set(Keep.loaded, out); Keep.loaded = null; });
+EM_JS(void, PageKeepSave, (const char* bytes, int size), {
+  Keep.save(HEAPU8.subarray(bytes, bytes + size));
+});
+EM_JS(void, PageKeepForget, (), { Keep.forget(); });
+// Where the journal was set aside, as ASCII into a buffer of this room; its length.
+EM_JS(int, PageKeepSetAside, (char* out, int room), {
+  const where = Keep.setAside();
+  const length = Math.min(where.length, room);
+  for (let i = 0; i < length; i++) HEAPU8[out + i] = where.charCodeAt(i) & 0x7F;
+  return length;
+});
+// clang-format on
+
+namespace screen {
+
+PageStore::PageStore() : keeping_(PageKeepOpen() != 0) {}
+
+bool PageStore::Load(std::string& file) {
+  if (!keeping_) return false;
+  const int length = PageKeepLength();
+  if (length < 0) return false;
+  file.assign(static_cast<std::size_t>(length), '\0');
+  if (length > 0) PageKeepCopy(file.data());
+  return true;
+}
+
+void PageStore::Save(const std::string& file) {
+  if (keeping_) PageKeepSave(file.data(), static_cast<int>(file.size()));
+}
+
+void PageStore::Forget() {
+  if (keeping_) PageKeepForget();
+}
+
+std::string PageStore::SetAside() {
+  if (!keeping_) return std::string();
+  char where[256];
+  const int length = PageKeepSetAside(where, sizeof where);
+  return std::string(where, static_cast<std::size_t>(length));
+}
+
+}  // namespace screen

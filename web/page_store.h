@@ -1,0 +1,24 @@
+// The page's store of the kept game: the browser's storage, through keep.js.
+#pragma once
+
+#include <string>
+
+#include "screen/units/keeper.h"
+
+namespace screen {
+
+class PageStore final : public JournalStore {
+ public:
+  // Waits until the page knows whether this tab keeps the game.
+  PageStore();
+
+  bool Load(std::string& file) override;
+  void Save(const std::string& file) override;
+  void Forget() override;
+  std::string SetAside() override;
+
+ private:
+  bool keeping_ = false;
+};
+
+}  // namespace screen

@@ -84,6 +84,11 @@ readme_words=$(awk -F'|' '/^\| Key \|/ {on = 1; next} on && /^\|---/ {next}
   on && /^\|/ {gsub(/^ +| +$/, "", $4); if ($4 != "—") print $4; next} on {exit}' \
   "$SOURCE_DIR/README.md")
 [ -n "$readme_words" ] || fail "no table of keys found in the README"
+# The options of the README's table, each of which the manual page must give too.
+readme_options=$(awk -F'|' '/^\| Option \|/ {on = 1; next} on && /^\|---/ {next}
+  on && /^\|/ {split($2, w, "`"); print w[2]; next} on {exit}' "$SOURCE_DIR/README.md" |
+  awk '{print $1}')
+[[ $readme_options == *--integer* ]] || fail "no table of options found in the README"
 
 # --- The checks of an installed copy, under ROOT ('' for this machine) -----------------------
 
@@ -141,7 +146,7 @@ check_installed() {
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$WORK/man.out" 2>"$WORK/man.err" ||
     fail "$label: man -l failed: $(cat "$WORK/man.err")"
   [ -s "$WORK/man.err" ] && fail "$label: man -l warns: $(head -n 5 "$WORK/man.err")"
-  for word in $readme_words --fullscreen --scale --integer --mute; do
+  for word in $readme_words $readme_options; do
     grep -q -- "$word" "$WORK/man.out" || fail "$label: the manual page lacks '$word'"
   done
 

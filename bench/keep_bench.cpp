@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/state.h"
 #include "screen/testing/testing.h"
 #include "screen/units/keeper.h"
 #include "tests/model/puzzle.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints the tables: the microbenchmarks, then the game and the bare
-# SDL2 reference under a private Xvfb display.
+# Runs every benchmark and prints the tables: the microbenchmarks, then the game, the bare SDL2
+# reference and the Xlib floor under a private Xvfb display.
 #
 #   bash bench/run.sh BENCH_BUILD_DIR GAME_PROGRAM [RUNS]
 #
@@ -37,8 +37,8 @@ source "$(dirname "$0")/../tests/window/x_display.sh"
 trap 'x_kill_all; rm -rf "$X_WORK"' EXIT
 x_start 1600x1000
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$out/xbench" --game "$game" --reference "$out/sdl_reference" --runs "$runs" \
-  --markdown "$out/whole.md"
+"$out/xbench" --game "$game" --reference "$out/sdl_reference" --floor "$out/xlib_floor" \
+  --runs "$runs" --markdown "$out/whole.md"
 x_stop
 
 # The same at a scale that is no whole multiple: the game in full screen on a laptop's 1366 by
@@ -49,7 +49,7 @@ echo "== Whole program in full screen on 1366x768, scaled to 1229x768 ($runs run
 x_start 1366x768
 x_wm
 "$out/xbench" --game "$game" --game-arg --fullscreen --reference "$out/sdl_reference" \
-  --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
+  --floor "$out/xlib_floor" --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
 
 # The page beside the window, where make web built it.
 web=${WEB_BUILD:-$(dirname "$(dirname "$game")")/build-web}

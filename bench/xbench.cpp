@@ -2,13 +2,16 @@
 // types real key events through XTest and watches the pixels on the X server with XGetImage.
 //
 //   xbench --game build/karometteran --reference build-bench/bench/sdl_reference
-//          [--game-arg ARG]... [--runs 3] [--start-runs 7] [--keys-only 1] [--markdown FILE]
+//          [--floor build-bench/bench/xlib_floor] [--game-arg ARG]... [--runs 3]
+//          [--start-runs 7] [--keys-only 1] [--markdown FILE]
 //
 // --game-arg passes an option to the game, --fullscreen for instance, to measure it at the
 // scale a full screen gives. --keys-only 1 measures the keys alone: no start-up, waiting or
 // replay figures.
 //
-// For each program, the median over the runs of:
+// Each figure is given for the game, the reference and the floor (bench/xlib_floor.cpp, the least
+// any program can do on the X server), with the game's ratio to the other two. For each program,
+// the median over the runs of:
 //   start to first frame      fork until the first picture's pixels are on the server
 //   CPU while waiting          utime+stime over 5 s at a prompt, 2 s after the last key
 //   wake-ups while waiting     voluntary+involuntary context switches of all threads, per s
@@ -19,7 +22,8 @@
 //                              (the refused key and a 0 typed at once, timed to the put-back,
 //                              since a refusal itself changes no pixel)
 //   replay of 20 steps         each of the 60 pauses between the presented stages against
-//                              0.2 s, and the CPU from the key to the end of the replay; then
+//                              0.2 s, and the CPU and the wake-ups (context switches of all
+//                              threads) from the key to the end of the replay; then
 //                              the game's pauses again while a key arrives every 10 ms, and
 //                              while a flood of 10,000 keys arrives, median and worst
 //   peak RSS                   VmHWM at the end of the run
@@ -43,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -71,11 +76,30 @@ void SleepUs(int us) {
 // ---------------------------------------------------------------------------------------------
 // What /proc tells about a process.
 
+// What one thread has done so far.
+struct TaskSample {
+  double cpu_exact_s = 0;  // its schedstat run time, in seconds
+  long switches = 0;       // its voluntary + involuntary context switches
+};
+
 struct ProcSample {
   double cpu_ticks_s = 0;  // utime+stime of all threads, in seconds (clock-tick resolution)
-  double cpu_exact_s = 0;  // sum of the threads' schedstat run times, in seconds
-  long switches = 0;       // voluntary + involuntary context switches of all threads
+  std::map<std::string, TaskSample> tasks;  // each live thread, by its id
 };
+
+// What the threads did from one sample to the next: a thread that ended in between takes its
+// counts away with it, so each thread counts only what it did since the first sample (or since
+// it began).
+TaskSample Since(const ProcSample& before, const ProcSample& after) {
+  TaskSample d;
+  for (const auto& [tid, now] : after.tasks) {
+    const auto then = before.tasks.find(tid);
+    const TaskSample was = then != before.tasks.end() ? then->second : TaskSample{};
+    d.cpu_exact_s += now.cpu_exact_s - was.cpu_exact_s;
+    d.switches += now.switches - was.switches;
+  }
+  return d;
+}
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path);
@@ -112,9 +136,10 @@ ProcSample Sample(pid_t pid) {
       if (e->d_name[0] == '.') continue;
       const std::string task = tasks + "/" + e->d_name;
       const std::string status = ReadWhole(task + "/status");
-      s.switches += StatusField(status, "voluntary_ctxt_switches") +
-                    StatusField(status, "nonvoluntary_ctxt_switches");
-      s.cpu_exact_s += std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
+      TaskSample& t = s.tasks[e->d_name];
+      t.switches = StatusField(status, "voluntary_ctxt_switches") +
+                   StatusField(status, "nonvoluntary_ctxt_switches");
+      t.cpu_exact_s = std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
     }
     closedir(dir);
   }
@@ -471,6 +496,7 @@ struct Figures {
   std::vector<double> key_cpu_us;
   std::vector<double> lift_med, lift_max, move_med, move_max, refused_med, refused_max;
   std::vector<double> pause_med, pause_worst_dev_pct, pause_within, replay_cpu_pct;
+  std::vector<double> replay_cpu_exact_pct, replay_wakeups_per_s;
   std::vector<double> keyed_pause_med, keyed_pause_worst_dev_pct;  // a key every 10 ms
   std::vector<double> flood_pause_med, flood_pause_worst_dev_pct;  // 10,000 keys at once
   std::vector<double> rss_mb;
@@ -487,12 +513,11 @@ double Max(const std::vector<double>& v) {
   return v.empty() ? NAN : *std::max_element(v.begin(), v.end());
 }
 
-void MeasureStart(X& x, const Program& program, int runs, Figures& f) {
-  for (int i = 0; i <= runs; ++i) {
-    Run run(x, program);
-    const double s = run.FirstFrame();
-    if (i > 0) f.start_ms.push_back(1000 * s);  // the first run only warms the caches
-  }
+// One start-up; counted unless it only warms the caches.
+void MeasureStart(X& x, const Program& program, bool counted, Figures& f) {
+  Run run(x, program);
+  const double s = run.FirstFrame();
+  if (counted) f.start_ms.push_back(1000 * s);
 }
 
 // What arrives during a replay: nothing, a letter every 10 ms, or 10,000 letters as fast as the
@@ -564,8 +589,9 @@ void MeasureWaiting(Run& run, Figures& f) {
   const ProcSample b = Sample(run.pid());
   const double idle_s = Seconds(t0, Clock::now());
   f.idle_cpu_pct.push_back(100 * (b.cpu_ticks_s - a.cpu_ticks_s) / idle_s);
-  f.idle_cpu_exact_pct.push_back(100 * (b.cpu_exact_s - a.cpu_exact_s) / idle_s);
-  f.wakeups_per_s.push_back((b.switches - a.switches) / idle_s);
+  const TaskSample idle = Since(a, b);
+  f.idle_cpu_exact_pct.push_back(100 * idle.cpu_exact_s / idle_s);
+  f.wakeups_per_s.push_back(idle.switches / idle_s);
 }
 
 // The replays, quiet and under keys, and the peak memory at the end.
@@ -574,13 +600,18 @@ void MeasureReplays(X& x, Run& run, const Program& program, Figures& f) {
   // The replay: the time each stage's pixels appear; a pause is the time between two stages.
   for (const Step& step : script.before_replay)
     run.Do(step);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // After the prompt's beep has played and its device has closed with its thread, whose
+  // wake-ups would leave the count with it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const ProcSample before = Sample(run.pid());
   const auto started = Clock::now();
   const Pauses quiet = MeasureReplay(x, run, script, Typing::kNone);
   const ProcSample after = Sample(run.pid());
-  f.replay_cpu_pct.push_back(100 * (after.cpu_ticks_s - before.cpu_ticks_s) /
-                             Seconds(started, Clock::now()));
+  const double replay_s = Seconds(started, Clock::now());
+  f.replay_cpu_pct.push_back(100 * (after.cpu_ticks_s - before.cpu_ticks_s) / replay_s);
+  const TaskSample replay = Since(before, after);
+  f.replay_cpu_exact_pct.push_back(100 * replay.cpu_exact_s / replay_s);
+  f.replay_wakeups_per_s.push_back(replay.switches / replay_s);
   f.pause_med.push_back(quiet.median);
   f.pause_worst_dev_pct.push_back(quiet.worst_dev_pct);
   f.pause_within.push_back(quiet.within);
@@ -628,7 +659,7 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
     if (step.kind == Kind::kRefused) refused.push_back(ms);
   }
   const ProcSample keys_after = Sample(run.pid());
-  f.key_cpu_us.push_back(1e6 * (keys_after.cpu_exact_s - keys_before.cpu_exact_s) /
+  f.key_cpu_us.push_back(1e6 * Since(keys_before, keys_after).cpu_exact_s /
                          static_cast<double>(typed));
   f.lift_med.push_back(Median(lift));
   f.lift_max.push_back(Max(lift));
@@ -644,7 +675,7 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
 
 struct Row {
   std::string figure;
-  double game, ref;
+  double game, ref, floor;
   std::string unit;
   std::string target;
   bool target_met;
@@ -659,92 +690,100 @@ std::string Format(double v, int digits) {
   return text;
 }
 
+std::string Ratio(double a, double b) {
+  return Format(b > 0 ? a / b : NAN, 2);
+}
+
 std::string Table(const std::vector<Row>& rows, int runs, int start_runs) {
   std::ostringstream out;
-  out << "| figure | game | reference | game / reference | target | verdict |\n";
-  out << "|---|---:|---:|---:|---|---|\n";
+  out << "| figure | game | reference | floor | game / reference | game / floor | target | "
+         "verdict |\n";
+  out << "|---|---:|---:|---:|---:|---:|---|---|\n";
   for (const Row& r : rows) {
-    const double ratio = r.ref > 0 ? r.game / r.ref : NAN;
     std::string verdict = r.target_met ? "ok" : "MISSES target";
     if (r.ratio_judged && !(r.game <= 1.5 * r.ref || r.game <= r.ref + 1e-9)) {
       verdict += ", above 1.5 x reference";
     }
-    out << "| " << r.figure << " | " << Format(r.game, r.digits) << " " << r.unit << " | "
-        << Format(r.ref, r.digits) << " " << r.unit << " | " << Format(ratio, 2) << " | "
-        << r.target << " | " << verdict << " |\n";
+    const auto value = [&](double v) { return Format(v, r.digits) + " " + r.unit; };
+    out << "| " << r.figure << " | " << value(r.game) << " | " << value(r.ref) << " | "
+        << value(r.floor) << " | " << Ratio(r.game, r.ref) << " | " << Ratio(r.game, r.floor)
+        << " | " << r.target << " | " << verdict << " |\n";
   }
   out << "\nMedians over " << runs << " runs (start-up: " << start_runs
-      << " runs after one warm-up); " << std::thread::hardware_concurrency() << " cores seen.\n";
+      << " runs of each after one warm-up, the programs in turn); "
+      << std::thread::hardware_concurrency() << " cores seen.\n";
   return out.str();
 }
 
 // The replay's counting pause, in milliseconds.
 constexpr double kPauseMs = 1000 * screen::kPauseSeconds;
 
-std::vector<Row> Rows(const Figures& g, const Figures& r) {
+using Series = std::vector<double> Figures::*;
+using Judge = std::function<bool(double game, double ref)>;
+
+// Every figure of the three programs: the game judged by its target.
+std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
   std::vector<Row> rows;
-  const auto add = [&](std::string figure, double game, double ref, std::string unit,
-                       std::string target, bool met, bool ratio, int digits) {
-    rows.push_back(
-        {std::move(figure), game, ref, std::move(unit), std::move(target), met, ratio, digits});
+  const auto add = [&](std::string figure, Series series, std::string unit, std::string target,
+                       const Judge& met, bool ratio, int digits) {
+    const double game = Median(g.*series), ref = Median(r.*series), floor = Median(f.*series);
+    rows.push_back({std::move(figure), game, ref, floor, std::move(unit), std::move(target),
+                    met(game, ref), ratio, digits});
   };
-  const double start = Median(g.start_ms);
-  add("start to first frame", start, Median(r.start_ms), "ms", "< 100 ms", start < 100, true, 1);
-  const double cpu = Median(g.idle_cpu_pct);
-  add("CPU while waiting (utime+stime)", cpu, Median(r.idle_cpu_pct), "%", "< 0.5 % of a core",
-      cpu < 0.5, true, 2);
-  const double exact = Median(g.idle_cpu_exact_pct);
-  add("CPU while waiting (schedstat)", exact, Median(r.idle_cpu_exact_pct), "%",
-      "< 0.5 % of a core", exact < 0.5, true, 3);
-  const double wake = Median(g.wakeups_per_s), ref_wake = Median(r.wakeups_per_s);
-  add("wake-ups while waiting", wake, ref_wake, "/s", "<= reference", wake <= ref_wake + 0.2, false,
-      1);
-  const auto keys = [&](const std::string& what, const std::vector<double>& gm,
-                        const std::vector<double>& rm, const std::vector<double>& gx,
-                        const std::vector<double>& rx) {
-    const double med = Median(gm), ref_med = Median(rm);
-    add("key to pixels, " + what + ", median", med, ref_med, "ms", "<= 1.5 x reference",
-        med <= 1.5 * ref_med, true, 2);
-    const double worst = Median(gx);
-    add("key to pixels, " + what + ", worst", worst, Median(rx), "ms", "< 16.7 ms", worst < 16.7,
-        true, 2);
+  const auto below = [](double limit) {
+    return [limit](double game, double) { return game < limit; };
   };
-  const double key_cpu = Median(g.key_cpu_us);
-  add("CPU per key (schedstat)", key_cpu, Median(r.key_cpu_us), "µs", "< 1 ms", key_cpu < 1000,
-      false, 0);
-  keys("lift", g.lift_med, r.lift_med, g.lift_max, r.lift_max);
-  keys("move", g.move_med, r.move_med, g.move_max, r.move_max);
-  keys("refused placement", g.refused_med, r.refused_med, g.refused_max, r.refused_max);
-  const double pause = Median(g.pause_med);
-  add("replay pause, median", pause, Median(r.pause_med), "ms", "200 ms +- 5 %",
-      std::fabs(pause - kPauseMs) <= kPauseMs / 20, false, 1);
-  const double dev = Median(g.pause_worst_dev_pct);
-  add("replay pause, worst deviation", dev, Median(r.pause_worst_dev_pct), "%", "<= 5 %", dev <= 5,
+  const auto within_of_ref = [](double factor) {
+    return [factor](double game, double ref) { return game <= factor * ref + 1e-9; };
+  };
+  const Judge whole_pause = [](double game, double) {
+    return std::fabs(game - kPauseMs) <= kPauseMs / 20;
+  };
+  const Judge at_most_5 = [](double game, double) { return game <= 5; };
+  add("start to first frame", &Figures::start_ms, "ms", "< 100 ms", below(100), true, 1);
+  add("CPU while waiting (utime+stime)", &Figures::idle_cpu_pct, "%", "< 0.5 % of a core",
+      below(0.5), true, 2);
+  add("CPU while waiting (schedstat)", &Figures::idle_cpu_exact_pct, "%", "< 0.5 % of a core",
+      below(0.5), true, 3);
+  add(
+      "wake-ups while waiting", &Figures::wakeups_per_s, "/s", "<= reference",
+      [](double game, double ref) { return game <= ref + 0.2; }, false, 1);
+  const auto keys = [&](const std::string& what, Series median, Series worst) {
+    add("key to pixels, " + what + ", median", median, "ms", "<= 1.5 x reference",
+        within_of_ref(1.5), true, 2);
+    add("key to pixels, " + what + ", worst", worst, "ms", "< 16.7 ms", below(16.7), true, 2);
+  };
+  add("CPU per key (schedstat)", &Figures::key_cpu_us, "µs", "< 1 ms", below(1000), false, 0);
+  keys("lift", &Figures::lift_med, &Figures::lift_max);
+  keys("move", &Figures::move_med, &Figures::move_max);
+  keys("refused placement", &Figures::refused_med, &Figures::refused_max);
+  add("replay pause, median", &Figures::pause_med, "ms", "200 ms +- 5 %", whole_pause, false, 1);
+  add("replay pause, worst deviation", &Figures::pause_worst_dev_pct, "%", "<= 5 %", at_most_5,
       false, 1);
-  const double within = Median(g.pause_within);
-  add("replay pauses within 5 % (of 60)", within, Median(r.pause_within), "", "60", within >= 60,
-      false, 0);
-  const auto keyed = [&](const std::string& what, const std::vector<double>& med,
-                         const std::vector<double>& worst) {
-    const double m = Median(med), w = Median(worst);
-    add("replay pause " + what + ", median", m, NAN, "ms", "200 ms +- 5 %",
-        std::fabs(m - kPauseMs) <= kPauseMs / 20, false, 1);
-    add("replay pause " + what + ", worst deviation", w, NAN, "%", "<= 5 %", w <= 5, false, 1);
+  add(
+      "replay pauses within 5 % (of 60)", &Figures::pause_within, "", "60",
+      [](double game, double) { return game >= 60; }, false, 0);
+  const auto keyed = [&](const std::string& what, Series median, Series worst) {
+    add("replay pause " + what + ", median", median, "ms", "200 ms +- 5 %", whole_pause, false, 1);
+    add("replay pause " + what + ", worst deviation", worst, "%", "<= 5 %", at_most_5, false, 1);
   };
-  keyed("under a key every 10 ms", g.keyed_pause_med, g.keyed_pause_worst_dev_pct);
-  keyed("under a flood of 10,000 keys", g.flood_pause_med, g.flood_pause_worst_dev_pct);
-  const double replay_cpu = Median(g.replay_cpu_pct);
-  add("CPU during the replay", replay_cpu, Median(r.replay_cpu_pct), "%", "< 5 % of a core",
-      replay_cpu < 5, true, 2);
-  const double rss = Median(g.rss_mb);
-  add("peak RSS (VmHWM)", rss, Median(r.rss_mb), "MB", "< 25 MB", rss < 25, true, 1);
+  keyed("under a key every 10 ms", &Figures::keyed_pause_med, &Figures::keyed_pause_worst_dev_pct);
+  keyed("under a flood of 10,000 keys", &Figures::flood_pause_med,
+        &Figures::flood_pause_worst_dev_pct);
+  add("CPU during the replay (utime+stime)", &Figures::replay_cpu_pct, "%", "< 5 % of a core",
+      below(5), true, 2);
+  add("CPU during the replay (schedstat)", &Figures::replay_cpu_exact_pct, "%",
+      "<= 1.5 x reference", within_of_ref(1.5), false, 3);
+  add("wake-ups during the replay", &Figures::replay_wakeups_per_s, "/s", "<= 1.2 x reference",
+      within_of_ref(1.2), false, 1);
+  add("peak RSS (VmHWM)", &Figures::rss_mb, "MB", "< 25 MB", below(25), true, 1);
   return rows;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string game, reference, markdown;
+  std::string game, reference, floor, markdown;
   std::vector<std::string> game_args;
   int runs = 3, start_runs = 7;
   bool keys_only = false;
@@ -754,6 +793,8 @@ int main(int argc, char** argv) {
       game = value;
     } else if (flag == "--reference") {
       reference = value;
+    } else if (flag == "--floor") {
+      floor = value;
     } else if (flag == "--runs") {
       runs = std::max(1, std::atoi(value.c_str()));
     } else if (flag == "--start-runs") {
@@ -768,29 +809,42 @@ int main(int argc, char** argv) {
   }
   if (game.empty() || reference.empty()) {
     std::fprintf(stderr,
-                 "usage: xbench --game PROGRAM --reference PROGRAM [--game-arg ARG]... "
-                 "[--runs N] [--start-runs N] [--keys-only 1] [--markdown FILE]\n");
+                 "usage: xbench --game PROGRAM --reference PROGRAM [--floor PROGRAM] "
+                 "[--game-arg ARG]... [--runs N] [--start-runs N] [--keys-only 1] "
+                 "[--markdown FILE]\n");
     return 2;
   }
   try {
     X x;
-    const Program programs[2] = {{"game", game, GameScript(), game_args},
-                                 {"reference", reference, ReferenceScript(), {}}};
-    Figures figures[2];
+    // The floor answers keys as the reference does, so it plays the reference's script.
+    std::vector<Program> programs;
+    // "--game none" measures the others alone.
+    if (game != "none") programs.push_back({"game", game, GameScript(), game_args});
+    programs.push_back({"reference", reference, ReferenceScript(), {}});
+    if (!floor.empty()) programs.push_back({"floor", floor, ReferenceScript(), {}});
+    std::vector<Figures> figures(programs.size());
     std::mt19937 random(6);
-    // "--game none" measures the reference alone.
-    const int first = game == "none" ? 1 : 0;
-    for (int p = first; p < 2 && !keys_only; ++p) {
-      std::fprintf(stderr, "%s: start-up\n", programs[p].name.c_str());
-      MeasureStart(x, programs[p], start_runs, figures[p]);
+    // The start-ups in turn, A B F A B F ..., so that a change of the machine's load falls on
+    // all of them alike; the first of each only warms the caches.
+    if (!keys_only) std::fprintf(stderr, "start-ups\n");
+    for (int i = 0; i <= start_runs && !keys_only; ++i) {
+      for (std::size_t p = 0; p < programs.size(); ++p)
+        MeasureStart(x, programs[p], i > 0, figures[p]);
     }
     for (int i = 0; i < runs; ++i) {
-      for (int p = first; p < 2; ++p) {
+      for (std::size_t p = 0; p < programs.size(); ++p) {
         std::fprintf(stderr, "%s: run %d of %d\n", programs[p].name.c_str(), i + 1, runs);
         MeasureSession(x, programs[p], figures[p], random, keys_only);
       }
     }
-    const std::string table = Table(Rows(figures[0], figures[1]), runs, start_runs);
+    const auto of = [&](const std::string& name) {
+      for (std::size_t p = 0; p < programs.size(); ++p) {
+        if (programs[p].name == name) return figures[p];
+      }
+      return Figures{};
+    };
+    const std::string table =
+        Table(Rows(of("game"), of("reference"), of("floor")), runs, start_runs);
     std::fputs(table.c_str(), stdout);
     if (!markdown.empty()) std::ofstream(markdown) << table;
   } catch (const std::exception& e) {

@@ -13,11 +13,13 @@ inline constexpr std::uint64_t kPauseStatements = 3000001;
 inline constexpr double kPauseSeconds = 0.2;
 inline constexpr double kStatementSeconds = kPauseSeconds / kPauseStatements;
 
-// Statements between two regular services: 20 ms of program time, so that a busy pause wakes
-// for the window 50 times a second, often enough for a close or a resize to be handled at
-// once. A drawing brings its own service forward, so this sets nothing about when pictures
-// show.
-inline constexpr std::uint64_t kServiceStatements = 300000;
+// Statements between two regular services: a little more than a pause and the drawing of its
+// stage, so that a counting pause waits once, at the drawing that ends it. The window is served
+// within a frame all the same: its events end any wait (a close ends the program, what is
+// uncovered is drawn again at once), and the statements between two services take about a
+// millisecond of a processor's time. A drawing brings its own service forward, so this sets
+// nothing about when pictures show.
+inline constexpr std::uint64_t kServiceStatements = kPauseStatements + kPauseStatements / 10;
 
 // DEPARTURE: an empty poll costs as much time as this many statements. A pause that only polls (the
 // replay's, waiting for the space key) makes a poll and a statement a pass, each far dearer in

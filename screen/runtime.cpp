@@ -76,11 +76,20 @@ std::string FormatNumber(float number) {
 // the few statements of one drawing (a disk, a line of text) to end first.
 constexpr std::uint64_t kSettleStatements = 1000;
 
+// The statement of the last service.
+std::uint64_t g_served_at = 0;
+
 // A drawing operation that changed the picture brings the next service forward, so the picture
 // is shown at the moment of the program's clock that drew it, not at the next regular service.
+// The first drawing after a stretch with no service (a counting pause) is served before it
+// draws: the program waits out its lead there, while the screen still shows the last picture
+// (which a window event in the wait is answered with), and the service after the drawing only
+// shows it. So a pause is one wait.
 class Drawing {
  public:
-  Drawing() : before_(g_model.generation()) {}
+  Drawing() : before_(g_model.generation()) {
+    if (g_statements - g_served_at > kSettleStatements) ServiceDue();
+  }
   ~Drawing() {
     if (g_model.generation() != before_)
       g_service_due = std::min(g_service_due, g_statements + kSettleStatements);
@@ -108,6 +117,7 @@ void InstallBackend(Backend* backend) {
   g_area = Area{};
   g_statements = 0;
   g_service_due = 0;
+  g_served_at = 0;
   if (backend != nullptr) {
     g_model.Reset();
     backend->Begin();
@@ -119,6 +129,7 @@ Backend* InstalledBackend() {
 }
 
 void ServiceDue() {
+  g_served_at = g_statements;
   g_backend->Service();
 }
 

@@ -153,9 +153,9 @@ var Module = (function () {
     // picture keeps off it.
     const width = Math.max(1, Math.round(cssWidth * ratio));
     const height = Math.max(1, Math.round(cssHeight * ratio));
-    const at = Module._page_place(Math.max(1, Math.floor(cssWidth * ratio + 1e-6)),
-                                  Math.max(1, Math.floor(cssHeight * ratio + 1e-6)), whole ? 1 : 0) >> 2;
-    const [x, y, w, h, scale] = HEAP32.subarray(at, at + 5);
+    Module._page_place(Math.max(1, Math.floor(cssWidth * ratio + 1e-6)),
+                       Math.max(1, Math.floor(cssHeight * ratio + 1e-6)), whole ? 1 : 0);
+    const {x, y, width: w, height: h, scale} = placed;
     const last = state.place;
     const changed = canvas.width !== width || canvas.height !== height || !last || last.x !== x ||
                     last.y !== y || last.width !== w || last.height !== h ||
@@ -169,6 +169,11 @@ var Module = (function () {
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
     if (changed) paint();
+  }
+  // Where the program placed the picture, as page_place gives it (placed).
+  let placed = null;
+  function setPlaced(x, y, width, height, scale) {
+    placed = {x, y, width, height, scale};
   }
   window.addEventListener('resize', place);
   document.addEventListener('fullscreenchange', place);
@@ -294,11 +299,10 @@ var Module = (function () {
     return true;
   }
 
-  // The names a key event may go by, the place first (keypad digits are digits whatever NumLock
-  // says), then what it types; before the program has said which it takes, those it may take.
-  const MAYBE = /^(Enter|NumpadEnter|Numpad\d|Backspace|Escape|F10|F11)$/;
-  function takes(name) {
-    return contract ? name in contract.keys : MAYBE.test(name);
+  // The name of the program's a key event goes by, where it has one: its place first (keypad
+  // digits are digits whatever NumLock says), then what it types.
+  function nameOf(event) {
+    return event.code in contract.keys ? event.code : event.key in contract.keys ? event.key : null;
   }
 
   // The game's keys are taken only while the game has the focus: a focused button keeps its
@@ -312,14 +316,23 @@ var Module = (function () {
     // An input method at work: its text comes as input once it is committed.
     if (event.isComposing || event.keyCode === 229) return;
     if (event.ctrlKey || event.altKey || event.metaKey) return;  // the browser's own
-    if (!gameHasFocus() && event.key !== 'F10' && event.key !== 'F11') return;
-    const name = takes(event.code) ? event.code : takes(event.key) ? event.key : null;
+    if (!gameHasFocus()) return;
+    const name = contract ? nameOf(event) : null;
     if (name !== null) {
       event.preventDefault();
       press(name, event.repeat);
     } else if ([...event.key].length === 1) {
       event.preventDefault();
       type(event.key.codePointAt(0));
+    } else if (!contract) {
+      // Before the program has said which keys it takes: kept, and named once it runs (the
+      // browser keeps its own use of the key meanwhile).
+      const {code, key, repeat} = event;
+      gesture();
+      toProgram(() => {
+        const later = nameOf({code, key});
+        if (later !== null) delivered(Module._page_press(contract.keys[later], repeat ? 1 : 0));
+      });
     }
   });
 
@@ -490,8 +503,8 @@ var Module = (function () {
 
   return {
     page: {
-      start, show, put, speak, waitForKey, waitFor, beep, setBeep, fullScreen, wholeScale, ended,
-      state, picture, toProgram,
+      start, show, put, placed: setPlaced, speak, waitForKey, waitFor, beep, setBeep, fullScreen,
+      wholeScale, ended, state, picture, toProgram,
       // For the pointer (pointer.js): a key came for the program; a tap lets the sound play.
       woken, gesture,
     },

@@ -22,6 +22,9 @@ EM_JS(void, PagePut, (const std::uint8_t* rgba, int width, int height, const int
   Module.page.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
                   HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4));
 });
+EM_JS(void, PagePlaced, (int x, int y, int width, int height, int scale), {
+  Module.page.placed(x, y, width, height, scale);
+});
 EM_JS(void, PageSpeak, (const char* utf8), { Module.page.speak(UTF8ToString(utf8)); });
 EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
   Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
@@ -50,8 +53,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
   return screen::page::Dropped();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const int* page_place(int width, int height, int whole) {
-  return screen::page::Place(width, height, whole != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE void page_place(int width, int height, int whole) {
+  screen::page::Place(width, height, whole != 0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {

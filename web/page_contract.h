@@ -9,6 +9,8 @@
 //   PageShow(rgba, w, h, ...)  show:         the parts of the picture (w by h pixels R, G, B, A)
 //                                            that changed
 //   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
+//   PagePlaced(x, y, w, h, s)  placed:       page_place's answer: the picture's place in device
+//                                            pixels, and its whole scale (0: the program scales)
 //   PageSpeak(text)            speak:        what the screen says (spoken.h), for the live region
 //   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
 //   PageBeep()                 beep:         one beep
@@ -18,6 +20,15 @@
 //   PageWaitFor(ms, key_ends)  waitFor:      settles after the time, or at a key where key_ends
 //   PageEnded(status)          ended:        the program has ended
 //   PageCursor(hand)           cursor:       the cursor over the picture a hand (1) or not (0)
+//
+// The program calls keep.js, the kept game in the browser's storage (Keep.NAME; page_store.cpp
+// holds their page side):
+//   PageKeepOpen()             open:         settles with whether this tab keeps the game
+//   PageKeepLength()           load:         the kept journal's length, or -1 for none
+//   PageKeepCopy(out)          (loaded):     its bytes into the program's buffer
+//   PageKeepSave(bytes, size)  save:         the journal to keep
+//   PageKeepForget()           forget:       nothing kept any more
+//   PageKeepSetAside(out, n)   setAside:     where an unreadable journal was put aside
 //
 // The page calls the program (exports, Module._NAME; each gives -1 when no game runs):
 //   page_press(name, repeat)   a key pressed, by its number in the contract's "keys"
@@ -35,6 +46,7 @@ void PageStart(const char* contract_json);
 double PageNow();
 void PageShow(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
 void PagePut(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
+void PagePlaced(int x, int y, int width, int height, int scale);
 void PageSpeak(const char* utf8);
 void PageSetBeep(const float* samples, int count, int rate, double linger, double most);
 void PageBeep();
@@ -51,7 +63,7 @@ void PageCursor(int hand);
 
 int page_press(int name, int repeat);
 int page_text(int ch);
-const int* page_place(int width, int height, int whole);
+void page_place(int width, int height, int whole);
 void page_paint();
 int page_pointer(int kind, double x, double y);
 }
@@ -63,7 +75,7 @@ bool Running();
 void Press(int name, bool repeat);
 void Text(char32_t ch);
 int Dropped();
-const int* Place(int width, int height, bool whole);
+void Place(int width, int height, bool whole);
 void Paint();
 void Pointer(int kind, double x, double y);
 

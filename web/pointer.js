@@ -13,7 +13,7 @@
 
   // DEPARTURE: the picture answers a pointer; the program itself reads keys only.
   function send(kind, event) {
-    if (typeof Module._page_pointer !== 'function') return;
+    if (!Module.page.state.running) return;  // the program is not ready for it yet
     const box = canvas.getBoundingClientRect();
     if (box.width <= 0 || box.height <= 0) return;
     const x = (event.clientX - box.left) * canvas.width / box.width;

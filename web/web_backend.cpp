@@ -158,11 +158,6 @@ class Page final : public PacedBackend {
     Pointer(kChanges[kind], on_picture, px, py);
   }
 
-  void Begin() override {
-    PacedBackend::Begin();
-    Show();
-  }
-
   void Beep() override {
     ++beeps_;
     PageBeep();
@@ -196,6 +191,8 @@ class Page final : public PacedBackend {
     PageSpeak(text.c_str());
   }
   bool NeedsPresent() const override { return model().changed().any(); }
+  // The page draws its canvas again itself, from what it was given last.
+  bool Damaged() const override { return false; }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
 
@@ -258,17 +255,11 @@ int Dropped() {
   return static_cast<int>(g_page->dropped());
 }
 
-// Left, top, width, height and the whole scale (0 where the program scales the picture: the
-// page then calls page_paint once its canvas has the place's size).
-const int* Place(int width, int height, bool whole) {
-  static int out[5];
+// Tells the page the place: left, top, width, height and the whole scale (0 where the program
+// scales the picture: the page then calls page_paint once its canvas has the place's size).
+void Place(int width, int height, bool whole) {
   const Placement& place = TheCanvas().Place(width, height, whole);
-  out[0] = place.rect.x;
-  out[1] = place.rect.y;
-  out[2] = place.rect.w;
-  out[3] = place.rect.h;
-  out[4] = place.scale;
-  return out;
+  PagePlaced(place.rect.x, place.rect.y, place.rect.w, place.rect.h, place.scale);
 }
 
 void Paint() {

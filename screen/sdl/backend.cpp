@@ -11,16 +11,17 @@
 namespace screen {
 namespace {
 
-// A wait in whole milliseconds that covers the given seconds, at least 1.
+// A wait in the nearest whole milliseconds, at least 1: a lead of 0.2 s that its statements
+// make a hair longer waits 200 ms, not 201.
 int WaitMilliseconds(double seconds) {
-  const double ms = std::ceil(seconds * 1000.0);
+  const double ms = std::round(seconds * 1000.0);
   return static_cast<int>(std::clamp(ms, 1.0, 1000000.0));
 }
 
 }  // namespace
 
-// Every lead is waited for: SDL's wait is as cheap as its whole milliseconds allow.
-SdlBackend::SdlBackend(Model& model) : PacedBackend(model, SteadySeconds, 0), video_(model) {}
+// SDL's waits are whole milliseconds: a shorter lead is waited for with the next.
+SdlBackend::SdlBackend(Model& model) : PacedBackend(model, SteadySeconds, 0.001), video_(model) {}
 
 SdlBackend::~SdlBackend() {
   if (hand_ != nullptr) SDL_FreeCursor(hand_);

@@ -40,6 +40,7 @@ class SdlBackend final : public PacedBackend {
   void Sleep(double seconds, bool key_ends) override;
   void SleepUntilEvent() override;
   bool NeedsPresent() const override { return video_.NeedsPresent(); }
+  bool Damaged() const override { return video_.damaged(); }
   void Present() override { video_.Present(); }
   double RefreshSeconds() const override { return video_.refresh(); }
   void ShowHand(bool hand) override;

@@ -45,6 +45,8 @@ bool IsRgb(const SDL_Surface* surface) {
 }  // namespace
 
 SdlVideo::~SdlVideo() {
+  x11_.reset();  // before its display goes
+  if (own_ != nullptr) SDL_FreeSurface(own_);
   if (scaled_surface_ != nullptr) SDL_FreeSurface(scaled_surface_);
   if (picture_ != nullptr) SDL_FreeSurface(picture_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -57,6 +59,10 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   PrepareDesktopWindow(settings.window_class);
   // SIGTERM and SIGINT are the start-up's (it ends the program in its time), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // On an X server, a visual of fixed colours (TrueColor) before one whose colours hold only
+  // while its colour map is installed (DirectColor, which SDL would take first): the same
+  // pixels on a 24-bit screen, and the screen's own colours on an 8-bit one.
+  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   {
     QuietStderr quiet;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -98,8 +104,16 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   }
   // The picture is scaled straight into the window's own surface, so that a present sends the
   // X server only the parts that changed.
+  if (window_ != nullptr && driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    x11_ = std::make_unique<X11Window>();
+    if (!x11_->Attach(window_)) x11_.reset();
+  }
   bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
-  if (window_ != nullptr && !surface) {
+  if (!surface && x11_ != nullptr && x11_->StartShowing()) {
+    // A format SDL's surface cannot have (an 8-bit or a 30-bit screen): shown converted.
+    show_own_ = true;
+    surface = true;
+  } else if (window_ != nullptr && !surface) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
     surface = SDL_GetWindowSurface(window_) != nullptr;
   }
@@ -134,17 +148,54 @@ void SdlVideo::ToggleFullScreen() {
   damaged_ = true;
 }
 
+SDL_Surface* SdlVideo::Target(int& width, int& height) {
+  // The window's real size, asked again whenever the window may have changed: SDL takes a
+  // full-screen request as granted, and without a window manager nothing grants it.
+  if (damaged_ && x11_ != nullptr && !x11_->Size(real_width_, real_height_))
+    real_width_ = real_height_ = 0;
+  SDL_Surface* surface = nullptr;
+  if (show_own_) {
+    if (real_width_ <= 0 || real_height_ <= 0) return nullptr;
+    if (own_ == nullptr || own_->w != real_width_ || own_->h != real_height_) {
+      if (own_ != nullptr) SDL_FreeSurface(own_);
+      surface_ = nullptr;  // all of it drawn anew
+      own_ =
+          SDL_CreateRGBSurfaceWithFormat(0, real_width_, real_height_, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    surface = own_;
+  } else {
+    surface = SDL_GetWindowSurface(window_);
+  }
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return nullptr;
+  // Only what the window shows of the surface holds the picture.
+  width = real_width_ > 0 ? std::min(surface->w, real_width_) : surface->w;
+  height = real_height_ > 0 ? std::min(surface->h, real_height_) : surface->h;
+  return surface;
+}
+
+void SdlVideo::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts) {
+  if (show_own_) {
+    x11_->Show(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+               surface->pitch / 4, parts);
+  } else if (parts.size() == 1 && parts[0].w == surface->w && parts[0].h == surface->h) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!parts.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  }
+}
+
 void SdlVideo::Present() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  int width = 0, height = 0;
+  SDL_Surface* surface = Target(width, height);
+  if (surface == nullptr) return;
   const Tiles changed = model_.TakeChanged();
-  const Placement place = PlacePicture(surface->w, surface->h, fit_);
+  const Placement place = PlacePicture(width, height, fit_);
   if (damaged_ || surface != surface_ || place.rect != place_) {
     // All of it, on a black surround.
     model_.ComposeRgb(pixels_.data());
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Scale(surface, place, Rect{0, 0, kWidth, kHeight});
-    SDL_UpdateWindowSurface(window_);
+    Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
     surface_ = surface;
     place_ = place.rect;
   } else if (changed.any()) {
@@ -154,20 +205,22 @@ void SdlVideo::Present() {
       model_.ComposeRgb(pixels_.data(), part);
       parts.push_back(Scale(surface, place, part));
     }
-    SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+    Send(surface, parts);
   }
   damaged_ = false;
 }
 
 bool SdlVideo::PicturePointAt(int x, int y, int& px, int& py) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  int width = 0, height = 0;
+  SDL_Surface* surface = Target(width, height);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (surface == nullptr || w <= 0 || h <= 0) return false;
   // The centre of the point, in the surface's pixels (more than the window's on a dense screen).
-  const double sx = static_cast<double>(surface->w) / w, sy = static_cast<double>(surface->h) / h;
-  return PicturePoint(PlacePicture(surface->w, surface->h, fit_).rect, (x + 0.5) * sx,
-                      (y + 0.5) * sy, px, py);
+  const double sx = show_own_ ? 1.0 : static_cast<double>(surface->w) / w;
+  const double sy = show_own_ ? 1.0 : static_cast<double>(surface->h) / h;
+  return PicturePoint(PlacePicture(width, height, fit_).rect, (x + 0.5) * sx, (y + 0.5) * sy, px,
+                      py);
 }
 
 SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {

@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "screen/model.h"
+#include "screen/sdl/x11_window.h"
 #include "screen/startup.h"
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
@@ -44,6 +46,8 @@ class SdlVideo {
   // How the player left the window.
   WindowLeft Left() const;
 
+  // Whether what the window shows was uncovered, resized, moved or lost since the last present.
+  bool damaged() const { return damaged_; }
   // Whether the window shows anything other than the model.
   bool NeedsPresent() const { return damaged_ || model_.changed().any(); }
   // The picture's pixel under a point of the window (in the window's coordinates), placed as
@@ -63,10 +67,20 @@ class SdlVideo {
   SDL_Rect Scale(SDL_Surface* surface, const Placement& place, const Rect& from);
   // The same at a whole multiple, each pixel repeated, straight into pixels 0xRRGGBB.
   SDL_Rect Repeat(SDL_Surface* surface, const Placement& place, const Rect& from);
+  // Where the picture is drawn: the window's surface, or pixels of the window's size that are
+  // converted to show; null when there is none. Sets the size of it the window shows.
+  SDL_Surface* Target(int& width, int& height);
+  // Shows these parts of the target in the window.
+  void Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts);
 
   Model& model_;
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
+  // On an X server: the window's real size, and showing pixels SDL's surface cannot have.
+  std::unique_ptr<X11Window> x11_;
+  int real_width_ = 0, real_height_ = 0;  // 0: as SDL has it
+  SDL_Surface* own_ = nullptr;            // the target where the window's format is not SDL's
+  bool show_own_ = false;
   // The composed picture, ARGB, brought up to date tile by tile.
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kWidth * kHeight);
   SDL_Surface* picture_ = nullptr;  // the same pixels, for blitting

@@ -12,12 +12,17 @@ PacedBackend::PacedBackend(Model& model, Pacer::Now now, double shortest_wait)
     : model_(model),
       pacer_(
           std::move(now), [this](double seconds) { PacedSleep(seconds); },
-          [this] { return !keys_.empty(); }),
+          [this] { return !keys_.empty(); }, shortest_wait),
       shortest_wait_(shortest_wait) {}
 
 void PacedBackend::Begin() {
   pacer_.Rebase(g_statements);
   last_present_ = -1e9;
+  fresh_ = model_.generation();
+}
+
+bool PacedBackend::Drawn() const {
+  return model_.generation() != fresh_;
 }
 
 void PacedBackend::Show() {
@@ -26,6 +31,7 @@ void PacedBackend::Show() {
 }
 
 void PacedBackend::PacedSleep(double seconds) {
+  if (Damaged() && Drawn()) Show();
   Sleep(seconds, pacer_.KeyEndsWait());
 }
 
@@ -41,7 +47,7 @@ void PacedBackend::Service() {
   g_service_due = g_statements + kServiceStatements;
   // Shown when the program's clock has come to the drawing. Only a program running late, flat
   // out, shows at most one picture a refresh: this one when the refresh has passed.
-  if (NeedsPresent()) {
+  if (NeedsPresent() && Drawn()) {
     const double since = now - last_present_;
     if (waited || ahead > -shortest_wait_ || since >= RefreshSeconds()) {
       Present();

@@ -63,16 +63,24 @@ class PacedBackend : public Backend {
   virtual void SleepUntilEvent() = 0;
   // Whether the screen shows anything other than the model.
   virtual bool NeedsPresent() const = 0;
+  // Whether what the screen shows was lost or uncovered (a window event), so that it is to be
+  // drawn again whatever the program drew.
+  virtual bool Damaged() const = 0;
   virtual void Present() = 0;
   // Seconds between two refreshes of the display: a program running late, flat out, shows at
   // most one picture each.
   virtual double RefreshSeconds() const = 0;
 
+  // Whether the program has drawn since it began: until it has, a service shows nothing, so that
+  // the first picture is the program's first drawing and no blank one before it.
+  bool Drawn() const;
+
   // Shows the cursor as a hand (where a press acts) or as the platform's own; by default there
   // is no cursor to show.
   virtual void ShowHand(bool /*hand*/) {}
 
-  // A sleep of the pacer's: what an event uncovers is drawn again at once, even in a long wait.
+  // A sleep of the pacer's: what an event uncovered is drawn again first, so that even a long
+  // wait answers a window event at once.
   void PacedSleep(double seconds);
 
   // The next key for a read of this kind: a key typed, or a press of the pointer turned into
@@ -89,6 +97,7 @@ class PacedBackend : public Backend {
   Pacer pacer_;
   double shortest_wait_;
   double last_present_ = -1e9;
+  std::uint64_t fresh_ = 0;  // the model's generation when the program began
 };
 
 }  // namespace screen

@@ -11,8 +11,11 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-Pacer::Pacer(Now now, Wait wait, KeysWaiting keys_waiting)
-    : now_(std::move(now)), wait_(std::move(wait)), keys_waiting_(std::move(keys_waiting)) {
+Pacer::Pacer(Now now, Wait wait, KeysWaiting keys_waiting, double slack)
+    : now_(std::move(now)),
+      wait_(std::move(wait)),
+      keys_waiting_(std::move(keys_waiting)),
+      slack_(slack) {
   base_time_ = now_();
 }
 
@@ -55,7 +58,7 @@ double Pacer::CatchUpBeforeRead(std::uint64_t statements) {
 
 bool Pacer::CatchUp(std::uint64_t statements, bool until_key) {
   key_ends_wait_ = until_key;
-  for (double ahead = Ahead(statements); ahead > 0; ahead = Ahead(statements)) {
+  for (double ahead = Ahead(statements); ahead > slack_; ahead = Ahead(statements)) {
     if (until_key && keys_waiting_()) return true;
     wait_(ahead);
   }

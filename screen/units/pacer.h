@@ -33,7 +33,9 @@ class Pacer {
   // of a step between two counts.
   static constexpr std::uint64_t kPollingRun = 160;
 
-  Pacer(Now now, Wait wait, KeysWaiting keys_waiting);
+  // slack: a lead no longer than this is left to a later wait (a wait that ended a little early
+  // is not followed by one for the rest), since a wait costs more than it would keep.
+  Pacer(Now now, Wait wait, KeysWaiting keys_waiting, double slack = 0);
 
   // The program's clock starts afresh from now, at this statement: nothing it did before is
   // owed.
@@ -78,6 +80,7 @@ class Pacer {
   Now now_;
   Wait wait_;
   KeysWaiting keys_waiting_;
+  double slack_;
   double base_time_ = 0;
   std::uint64_t base_statements_ = 0;
   std::uint64_t last_poll_ = 0;

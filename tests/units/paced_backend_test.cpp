@@ -65,7 +65,7 @@ class FakePlatform final : private FakeClock, public PacedBackend {
   // As a real wait: in whole milliseconds, at least one; an event ends it early.
   void Sleep(double seconds, bool /*key_ends*/) override {
     ++sleeps;
-    const double end = time + std::max(1.0, std::ceil(seconds * 1000 - 1e-9)) / 1000;
+    const double end = time + std::max(1.0, std::round(seconds * 1000)) / 1000;
     if (!events_.empty() && events_.front().at <= end) {
       time = std::max(time, events_.front().at);
       Next();
@@ -82,6 +82,7 @@ class FakePlatform final : private FakeClock, public PacedBackend {
     PumpEvents();
   }
   bool NeedsPresent() const override { return damaged_ || model().generation() != generation_; }
+  bool Damaged() const override { return damaged_; }
   void Present() override {
     shown.push_back(time);
     generation_ = model().generation();
@@ -150,13 +151,50 @@ TEST_F(PacedBackendTest, EachPictureOfAReplayShowsAtItsClockWhateverKeysArrive) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.every != kNever) platform.KeysEvery(c.every, platform.now(), platform.now() + 2.0);
+    const int sleeps = platform.sleeps;
     const std::vector<double> pauses = Replay(6);
     ASSERT_EQ(pauses.size(), 6u);
     for (const double pause : pauses)
       EXPECT_NEAR(pause, kPauseSeconds, 0.002);
+    // A quiet pause sleeps once; keys wake it, and it sleeps on.
+    if (c.every == kNever) {
+      EXPECT_EQ(platform.sleeps - sleeps, 6);
+    }
     platform.Pass(2.0);
     $PfINKEY24();  // the keys are in the buffer, none lost
   }
+}
+
+TEST_F(PacedBackendTest, TheFirstPictureIsTheProgramsFirstDrawing) {
+  InstallBackend(nullptr);
+  InstallBackend(&platform);  // begins afresh
+  const std::size_t before = platform.shown.size();
+  // The window opens uncovered, and the program works before it draws: nothing blank is shown.
+  platform.At(platform.now(), FakePlatform::kDamage);
+  Count(kPauseStatements);
+  EXPECT_EQ(platform.shown.size(), before);
+  Draw();
+  Count(2000);
+  ASSERT_EQ(platform.shown.size(), before + 1);
+  EXPECT_NE(TheModel().Pixel(5, 5), 0);
+}
+
+TEST_F(PacedBackendTest, AWindowEventInAPauseIsAnsweredAtOnceWithTheLastPicture) {
+  const double start = platform.now();
+  Draw();
+  const std::uint64_t drawn = TheModel().generation();
+  Count(kPauseStatements / 2);
+  // The counting runs far ahead of real time; the window is uncovered 50 ms into the pause.
+  platform.At(start + 0.05, FakePlatform::kDamage);
+  const std::size_t before = platform.shown.size();
+  Count(kPauseStatements - kPauseStatements / 2);
+  EXPECT_EQ(TheModel().generation(), drawn) << "the pause has not drawn yet";
+  Draw();
+  Count(2000);
+  ASSERT_EQ(platform.shown.size(), before + 2);
+  EXPECT_NEAR(platform.shown[before], start + 0.05, 1e-9) << "the event is answered at once";
+  EXPECT_NEAR(platform.shown[before + 1], start + kPauseSeconds, 0.002)
+      << "and the pause keeps its length";
 }
 
 TEST_F(PacedBackendTest, AReadShowsTheLastDrawingSleepsUntilAKeyAndOwesNothing) {
@@ -193,9 +231,11 @@ TEST_F(PacedBackendTest, APollingProgramTakesAKeyAsItArrives) {
   }
   EXPECT_GE(platform.now(), key_at);
   EXPECT_LT(platform.now(), key_at + 0.002);
-  // Each empty poll costs its statements: the polls of 0.3 s are about 0.3 s of the clock.
+  // Each empty poll costs its statements, so the loop sleeps rather than spins: its polls of
+  // 0.3 s are 0.3 s of the clock, and at most one service interval ahead of it.
   const double polled = static_cast<double>(empty * (1 + kEmptyPollStatements)) * kStatementSeconds;
-  EXPECT_NEAR(polled, 0.3, 0.03);
+  EXPECT_GE(polled, 0.3 - 0.002);
+  EXPECT_LE(polled, 0.3 + kServiceStatements * kStatementSeconds);
 }
 
 TEST_F(PacedBackendTest, AClosedWindowEndsAnyWaitAtOnce) {

@@ -96,7 +96,7 @@ class PacerTest : public ::testing::Test {
               [this](double seconds) {
                 if (close) throw Closed{};
                 // As a real wait: in whole milliseconds, at least one; a key ends it early.
-                const double end = time + std::max(1.0, std::ceil(seconds * 1000)) / 1000;
+                const double end = time + std::max(1.0, std::round(seconds * 1000)) / 1000;
                 const double key = key_every < 0 ? time + (end - time) / 2 : next_key;
                 if (key <= end) {
                   time = std::max(time, key);
@@ -163,7 +163,8 @@ TEST_F(PacerTest, APollingProgramTakesAKeyAsItArrivesAndTheNextPauseIsWhole) {
     if (c.every == kNever) next_key = space_at;
     const double took = PollForSpace(space_at);
     EXPECT_GE(took, space_at);
-    EXPECT_LT(took, space_at + 0.002);  // at once, not at the next service
+    // At once, not at the next service: the first key from then on is taken as it arrives.
+    EXPECT_LT(took, space_at + (c.every == kNever ? 0 : c.every) + 0.002);
     // What the program ran ahead while it waited for the space is no debt: the pause that
     // follows lasts its whole length under the same keys.
     EXPECT_NEAR(CountingPause(), kPauseSeconds, 0.05 * kPauseSeconds);

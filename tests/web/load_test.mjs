@@ -20,8 +20,9 @@ h.run(async () => {
   }));
   h.check(!early.running && early.text === '読み込み中…', `the page says "${early.text}" while the program loads`);
 
-  // A key, a resize, a tap, a turn of the phone, a key: all before the program runs.
-  await h.type(page, '2');
+  // Return (a key the program names), a key, a resize, a tap, a turn of the phone, a key: all
+  // before the program runs.
+  await h.type(page, '\r2');
   await page.setViewport({width: 600, height: 800, hasTouch: true});
   await page.tap('#keys button[data-key="1"]');
   await page.setViewport({width: 800, height: 600, hasTouch: true});
@@ -31,8 +32,11 @@ h.run(async () => {
 
   await h.settled(page);
   h.check(await page.evaluate(() => document.getElementById('loading').hidden), 'the text is gone with the first picture');
-  h.check(await page.evaluate(() => Module.page.state.keysEarly) === 3, 'three keys were kept for the program');
-  const diff = h.difference(await h.canvasRgb(page), h.render('213').rgb);
-  h.check(diff.count === 0, `they were given to it in order (${diff.count} pixels differ from render's for 2, 1, 3)`);
+  h.check(await page.evaluate(() => Module.page.state.keysEarly) === 4, 'four keys were kept for the program');
+  const want = h.render('\r213');
+  const diff = h.difference(await h.canvasRgb(page), want.rgb);
+  const beeps = await page.evaluate(() => Module.page.state.beeps);
+  h.check(beeps === want.beeps, `the refused Return beeped: ${beeps} beeps, render counts ${want.beeps}`);
+  h.check(diff.count === 0, `they were given to it in order (${diff.count} pixels differ from render's for Return, 2, 1, 3)`);
   h.check(problems.length === 0, `no error or warning on the console (${problems.join('; ') || 'none'})`);
 });

@@ -250,6 +250,10 @@ x_place() {
   [ $((PW % 640)) = 0 ] && [ $((PW / 640 * 400)) = "$PH" ] && PSCALE=$((PW / 640))
 }
 
+# How far a window's colour may be from the reference's: none, except on a screen whose pixels
+# hold fewer than 8 bits a colour (15 and 16 bits), where a test sets it.
+X_FUZZ=0
+
 # x_compare LABEL REFERENCE_PNG [WIN]: the window must show the reference picture where x_place
 # puts it, on black: exactly, every pixel a square, at a whole scale; else with the centre of
 # each of the picture's pixels in its colour. On a difference, the reference, the capture
@@ -281,7 +285,7 @@ x_compare() {
   convert -size "${WIDTH}x${HEIGHT}" xc:black \( "$ref" -sample "${w}x${h}!" \) \
     -geometry "+$x+$y" -composite "$WORK/$label.expected.png"
   local differ
-  differ=$(compare -metric AE "$WORK/$label.expected.png" "$cap" null: 2>&1)
+  differ=$(compare -metric AE -fuzz "$X_FUZZ" "$WORK/$label.expected.png" "$cap" null: 2>&1)
   if [ "$differ" != 0 ]; then
     mkdir -p "$FAILURES"
     cp "$ref" "$FAILURES/$label.expected.png"

@@ -1,0 +1,148 @@
+#include "screen/sdl/x11_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "screen/model.h"
+
+namespace screen {
+namespace {
+
+Display* AsDisplay(void* display) {
+  return static_cast<Display*>(display);
+}
+
+}  // namespace
+
+X11Window::~X11Window() {
+  if (image_ != nullptr) {
+    auto* image = static_cast<XImage*>(image_);
+    image->data = nullptr;  // data_'s
+    XDestroyImage(image);
+  }
+  if (gc_ != nullptr) XFreeGC(AsDisplay(display_), static_cast<GC>(gc_));
+}
+
+bool X11Window::Attach(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display_ = info.info.x11.display;
+  window_ = info.info.x11.window;
+  return true;
+}
+
+bool X11Window::Size(int& width, int& height) {
+  if (display_ == nullptr) return false;
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(AsDisplay(display_), window_, &a) == 0) return false;
+  width = a.width;
+  height = a.height;
+  return width > 0 && height > 0;
+}
+
+bool X11Window::StartShowing() {
+  if (display_ == nullptr) return false;
+  Display* display = AsDisplay(display_);
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(display, window_, &a) == 0 || a.visual == nullptr) return false;
+  visual_ = a.visual;
+  depth_ = a.depth;
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth_) {
+      bits_per_pixel_ = formats[i].bits_per_pixel;
+      pad_ = formats[i].scanline_pad;
+    }
+  }
+  if (formats != nullptr) XFree(formats);
+  if (bits_per_pixel_ != 8 && bits_per_pixel_ != 16 && bits_per_pixel_ != 24 &&
+      bits_per_pixel_ != 32)
+    return false;
+  const Visual* visual = a.visual;
+  if (visual->c_class == TrueColor || visual->c_class == DirectColor) {
+    format_ = PixelFormat::Masks(static_cast<std::uint32_t>(visual->red_mask),
+                                 static_cast<std::uint32_t>(visual->green_mask),
+                                 static_cast<std::uint32_t>(visual->blue_mask));
+  } else {
+    // A colour map: the palette's colours are asked of it (a fixed map gives its nearest), and
+    // every other colour shows as the nearest of those.
+    // On the screen's own visual, its own colour map, the one shown whatever the window
+    // manager installs.
+    Colormap colormap = a.colormap;
+    if (a.visual == DefaultVisualOfScreen(a.screen)) {
+      colormap = DefaultColormapOfScreen(a.screen);
+      XSetWindowColormap(display, window_, colormap);
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> colours;
+    for (std::uint32_t rgb : kPalette) {
+      XColor colour{};
+      colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
+      colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
+      colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+      colour.flags = DoRed | DoGreen | DoBlue;
+      if (XAllocColor(display, colormap, &colour) != 0)
+        colours.emplace_back(rgb, static_cast<std::uint32_t>(colour.pixel));
+    }
+    if (colours.empty()) return false;
+    format_ = PixelFormat::Indexed(std::move(colours));
+  }
+  gc_ = XCreateGC(display, window_, 0, nullptr);
+  return gc_ != nullptr;
+}
+
+void X11Window::Show(const std::uint32_t* pixels, int width, int height, int pitch,
+                     const std::vector<SDL_Rect>& parts) {
+  Display* display = AsDisplay(display_);
+  auto* image = static_cast<XImage*>(image_);
+  if (image == nullptr || image->width != width || image->height != height) {
+    if (image != nullptr) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+    image = XCreateImage(display, static_cast<Visual*>(visual_), depth_, ZPixmap, 0, nullptr, width,
+                         height, pad_, 0);
+    image_ = image;
+    if (image == nullptr) return;
+    data_.assign(static_cast<std::size_t>(image->bytes_per_line) * height, 0);
+    image->data = data_.data();
+    // The pixels are written in this machine's order; Xlib reorders them for the server.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  }
+  const int bytes = bits_per_pixel_ / 8;
+  for (const SDL_Rect& part : parts) {
+    const SDL_Rect r{std::max(part.x, 0), std::max(part.y, 0),
+                     std::min(part.x + part.w, width) - std::max(part.x, 0),
+                     std::min(part.y + part.h, height) - std::max(part.y, 0)};
+    if (r.w <= 0 || r.h <= 0) continue;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::uint32_t* in = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      char* out = data_.data() + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const std::uint32_t pixel = format_.Pixel(in[x] & 0xFFFFFF);
+        if (bytes == 4) {
+          std::memcpy(out + x * 4, &pixel, 4);
+        } else if (bytes == 2) {
+          const auto p16 = static_cast<std::uint16_t>(pixel);
+          std::memcpy(out + x * 2, &p16, 2);
+        } else if (bytes == 1) {
+          out[x] = static_cast<char>(pixel);
+        } else {
+          std::memcpy(out + x * 3, &pixel, 3);  // the low three bytes, in this order
+        }
+      }
+    }
+    XPutImage(display, window_, static_cast<GC>(gc_), image, r.x, r.y, r.x, r.y,
+              static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+  }
+  XFlush(display);
+}
+
+}  // namespace screen

@@ -2,7 +2,8 @@
 // which parts of it changed since it was last shown.
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace screen {
@@ -24,26 +25,28 @@ inline constexpr int kTileHeight = 4;
 inline constexpr int kTilesAcross = kWidth / kTileWidth;
 inline constexpr int kTileBands = kHeight / kTileHeight;
 static_assert(kWidth % kTileWidth == 0 && kHeight % kTileHeight == 0);
-// The composition converts 16 pixels at a time.
-static_assert(kTileWidth % 16 == 0);
+// The composition converts 16 pixels at a time; a band's tiles are the bits of one word.
+static_assert(kTileWidth % 16 == 0 && kTilesAcross <= 64);
 
 class Tiles {
  public:
   // Marks every tile that holds a pixel of the box from (x1, y1) to (x2, y2), both included;
   // the box lies inside the picture.
   void Mark(int x1, int y1, int x2, int y2);
-  void MarkAll() { marked_.set(); }
-  void Clear() { marked_.reset(); }
-  bool any() const { return marked_.any(); }
-  bool all() const { return marked_.all(); }
-  bool marked(int across, int band) const { return marked_[band * kTilesAcross + across]; }
+  void MarkAll() { bands_.fill(kWholeBand); }
+  void Clear() { bands_.fill(0); }
+  bool any() const;
+  bool all() const;
+  bool marked(int across, int band) const { return (bands_[band] >> across) & 1; }
 
   // The marked tiles as rectangles: each run of marked tiles along a band one rectangle, a run
   // right under another of the same columns merged into it.
   std::vector<Rect> Rects() const;
 
  private:
-  std::bitset<kTilesAcross * kTileBands> marked_;
+  static constexpr std::uint64_t kWholeBand = ~std::uint64_t{0} >> (64 - kTilesAcross);
+  // Bit t of band b: the tile t across in band b down.
+  std::array<std::uint64_t, kTileBands> bands_{};
 };
 
 }  // namespace screen

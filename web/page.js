@@ -505,8 +505,9 @@ var Module = (function () {
     page: {
       start, show, put, placed: setPlaced, speak, waitForKey, waitFor, beep, setBeep, fullScreen,
       wholeScale, ended, state, picture, toProgram,
-      // For the pointer (pointer.js): a key came for the program; a tap lets the sound play.
-      woken, gesture,
+      // For the pointer (pointer.js): a key came for the program; a tap lets the sound play; the
+      // program's constants, once it runs.
+      woken, gesture, contract: () => contract,
     },
     canvas,
     // The program's files carry the build's version, as this script does.

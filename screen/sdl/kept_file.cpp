@@ -166,7 +166,14 @@ std::string KeptFile::SetAside() {
       unlink(path_.c_str());
       return aside;
     }
-    if (errno != EEXIST) break;
+    if (errno == EEXIST) continue;
+    // A file system without links: renamed, where the name is free.
+    struct stat taken {};
+    if (stat(aside.c_str(), &taken) != 0 && errno == ENOENT &&
+        rename(path_.c_str(), aside.c_str()) == 0) {
+      return aside;
+    }
+    break;
   }
   return std::string();
 }

@@ -52,8 +52,8 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   watch.Connecting(DisplayName());
   int status = 0;
   {
-    Model& model = TheModel();
-    SdlBackend window(model);
+    // The window shows the one screen model the operations draw on.
+    SdlBackend window(TheModel());
     if (!window.Open(title, settings, error)) {
       SayCannotOpen(error);
       watch.Ending(1);

@@ -87,6 +87,10 @@ class Keeper final : public Backend {
     polled_ = false;
   }
 
+  // Stores nothing from now on: what the store holds stays as it is.
+  void KeepNothing() { keep_nothing_ = true; }
+  bool keeping_nothing() const { return keep_nothing_; }
+
   bool replaying() const { return replaying_; }
   // Whether the live backend ended the program (the window closed), not the program itself.
   bool closed() const { return closed_; }
@@ -158,6 +162,7 @@ class Keeper final : public Backend {
 
   // The game so far, stored if it changed since it was last.
   void Commit() {
+    if (keep_nothing_) return;
     bool changed = !pending_.empty();
     if (changed && first_ && SameScreen(TheModel(), *first_)) {
       // The program shows what it showed at its first prompt: it is where it began (the game's
@@ -211,6 +216,7 @@ class Keeper final : public Backend {
   bool polled_ = false;
   std::uint64_t last_poll_ = 0;
   bool closed_ = false;
+  bool keep_nothing_ = false;
 };
 
 void Say(const char* who, const std::string& line) {
@@ -221,12 +227,14 @@ void Say(const char* who, const std::string& line) {
   }
 }
 
-void SetAside(const char* who, JournalStore& store, const std::string& why) {
+// Gives whether it was moved: one that stays in place must not be written over.
+bool SetAside(const char* who, JournalStore& store, const std::string& why) {
   const std::string where = store.SetAside();
   Say(who, "the game kept from the last run cannot come back (" + why + "): " +
-               (where.empty() ? std::string("it could not be moved aside")
+               (where.empty() ? std::string("it could not be moved aside, and is left as it is")
                               : "it was moved to " + where) +
                "; a new game begins");
+  return !where.empty();
 }
 
 }  // namespace
@@ -241,8 +249,8 @@ int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& sto
     JournalRead read = ReadJournal(file, keep.identity);
     if (read.verdict == JournalRead::kGood) {
       keeper.Resume(std::move(read));
-    } else {
-      SetAside(who, store, read.why);
+    } else if (!SetAside(who, store, read.why)) {
+      keeper.KeepNothing();
     }
   }
   int status = 0;
@@ -272,13 +280,14 @@ int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& sto
     InstallBackend(nullptr);
     if (!refused) break;
     g_unseen = false;
-    SetAside(who, store, *refused);
+    const bool moved = SetAside(who, store, *refused);
     keeper.Fresh();
+    if (!moved) keeper.KeepNothing();
     status = 0;
     for_good = false;
   }
   g_unseen = false;
-  if (for_good) store.Forget();
+  if (for_good && !keeper.keeping_nothing()) store.Forget();
   if (installed) InstallBackend(&live);
   return status;
 }

@@ -59,7 +59,7 @@ class MemoryStore final : public screen::JournalStore {
     Record();
   }
   std::string SetAside() override {
-    if (!file_) return std::string();
+    if (!file_ || cannot_set_aside_) return std::string();
     aside_.push_back(*std::exchange(file_, std::nullopt));
     return "aside-" + std::to_string(aside_.size());
   }
@@ -67,6 +67,7 @@ class MemoryStore final : public screen::JournalStore {
   std::optional<std::string> file_;
   std::vector<std::string> aside_;
   std::vector<Point> points_;
+  bool cannot_set_aside_ = false;
 
  private:
   void Record() {
@@ -271,6 +272,20 @@ TEST(Keep, AJournalThatCannotComeBackStartsANewGameSetAsideAndSaidInOneLine) {
     s.Type("213");
     EXPECT_TRUE(store.file_.has_value()) << c.what;
   }
+}
+
+TEST(Keep, ABadJournalThatCannotBeMovedAsideIsNeverWrittenOver) {
+  MemoryStore store;
+  store.file_ = Journal("R2Q1");
+  store.cannot_set_aside_ = true;
+  Session s;
+  ::testing::internal::CaptureStderr();
+  StartKept(s, store);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("left as it is"), std::string::npos) << said;
+  s.Type("21323");
+  EXPECT_TRUE(AtSourcePrompt(s));
+  EXPECT_EQ(store.file_, Journal("R2Q1"));
 }
 
 }  // namespace

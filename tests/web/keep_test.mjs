@@ -83,4 +83,20 @@ h.run(async () => {
   const aside = await page.evaluate(
       () => Object.keys(localStorage).filter((key) => key.startsWith('karometteran.journal.bad-')));
   h.check(aside.length === 1, `the bad journal is kept aside: ${JSON.stringify(aside)}`);
+
+  // Where the browser refuses the page its storage, the game plays as before and says so once.
+  said.length = 0;
+  const refused = await h.newPage(browser, {before: () => {
+    Object.defineProperty(window, 'localStorage', {get() {
+      throw new DOMException('The storage is refused', 'SecurityError');
+    }});
+  }});
+  listen(refused);
+  await refused.goto(url);
+  await h.settled(refused);
+  await h.type(refused, '213');
+  await h.settled(refused);
+  await shows(refused, '213', 'with the storage refused, the game plays');
+  const cannot = said.filter((line) => /cannot be kept/.test(line));
+  h.check(cannot.length === 1, `with the storage refused, said once: ${JSON.stringify(cannot)}`);
 });

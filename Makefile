@@ -4,9 +4,10 @@
 #              with warnings as errors and runs every test, normally and under
 #              AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the keys for a minute
 # and a few more: make web (the game on a static page), make build, make golden, make bench, make check-memory, make fuzz,
-# make format, make check-format, make clean.
+# make format, make check-format, make install, make uninstall, make package, make clean.
 
 SHELL := /bin/bash
+, := ,
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -20,7 +21,8 @@ WEB_BUILD ?= build-web
 GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
 # What the tests, the benchmarks, the fuzzer and the memory check need besides.
 TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
-                 imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl
+                 imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl \
+                 x11-xkb-utils x11-xserver-utils
 # What the page needs: emscripten (and node, which it runs on) to build it, brotli and optipng to
 # compress its files, Chromium for its tests.
 WEB_PACKAGES := emscripten nodejs chromium brotli optipng
@@ -56,11 +58,11 @@ setup-test: setup
 # --- The game ----------------------------------------------------------------------------------
 
 # A first build for playing configures without the tests; a folder the tests configured is
-# used as it is.
+# used as it is. The manual page comes too, for man -l.
 run: setup
 	[ -f $(BUILD)/build.ninja ] || \
 	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target karometteran
+	cmake --build $(BUILD) -j $(JOBS) --target karometteran manual_page
 	./$(BUILD)/karometteran
 
 # --- Tests -------------------------------------------------------------------------------------
@@ -138,38 +140,69 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # --- Installing and packaging ------------------------------------------------------------------
-#   make install   the game, its menu entry, icons, metainfo and manual page under PREFIX
-#                  (DESTDIR respected): make install PREFIX=/usr DESTDIR=$PWD/stage
-#   make package   the Debian package, built with Debian's compiler flags in build-package/
+#   make install     the game, its menu entry, icons, metainfo and manual page under PREFIX
+#                    (DESTDIR respected): make install PREFIX=/usr DESTDIR=$PWD/stage; the release
+#                    build of $(INSTALL_BUILD), stripped
+#   make uninstall   removes exactly the files make install puts there (same PREFIX, DESTDIR)
+#   make package     the Debian package, built with Debian's compiler flags in build-package/,
+#                    reproducibly: two clones of the same commit give the same bytes
 # make test also installs the package (into a scratch root, and on the machine where it may)
 # and checks what is installed.
 PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-release
 PACKAGE_BUILD ?= build-package
 # What making the package needs, and what checking the installed package needs.
 PACKAGE_PACKAGES := dpkg-dev file
-TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base
+TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts
+# Every time in the package is the last commit's.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
+# What Debian's compiler flags have beyond bookworm's hardening=+all since trixie: stack clash
+# and control-flow protection, where the processor has them. Every object of the program carries
+# the control-flow marks but bookworm's C library start files (Scrt1.o, crti.o, crtn.o: a few
+# plain calls and returns, which trixie's mark), so the program is marked as trixie's linker
+# marks it (HARDENING_LINK).
+DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+HARDENING_EXTRA := $(if $(filter amd64 arm64 i386 ppc64el s390x,$(DEB_ARCH)),-fstack-clash-protection) \
+                   $(if $(filter amd64 i386,$(DEB_ARCH)),-fcf-protection) \
+                   $(if $(filter arm64,$(DEB_ARCH)),-mbranch-protection=standard)
+HARDENING_LINK := $(if $(filter amd64 i386,$(DEB_ARCH)),-Wl$(,)-z$(,)ibt -Wl$(,)-z$(,)shstk)
+# The sections a program has no need of, as Debian's dh_strip removes them.
+STRIP_PROGRAM := strip --remove-section=.comment --remove-section=.note
 
-.PHONY: install package setup-package test-package clean-package
+.PHONY: install uninstall package setup-package test-package clean-package
 
-# Like make run: a first build configures without the tests.
-install: setup
-	[ -f $(BUILD)/build.ninja ] || \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+$(INSTALL_BUILD)/build.ninja:
+	cmake -S . -B $(INSTALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+
+install: setup $(INSTALL_BUILD)/build.ninja
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)" --strip
+	$(STRIP_PROGRAM) "$(DESTDIR)$(PREFIX)/games/karometteran"
+
+# The files are those the install rules name, learnt by installing into a scratch folder; the
+# folders are left, but for the game's own documentation folder.
+uninstall: setup $(INSTALL_BUILD)/build.ninja
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	DESTDIR="$$scratch" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	cd "$$scratch" && find . -type f -printf '%P\n' | sort | while read -r file; do \
+	  if [ -e "$(DESTDIR)/$$file" ]; then rm -v -- "$(DESTDIR)/$$file"; fi; \
+	done; \
+	rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/doc/karometteran" 2>/dev/null || true
 
 setup-package: setup
 	$(call install,$(PACKAGE_PACKAGES))
 
 $(PACKAGE_BUILD)/build.ninja:
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $(HARDENING_EXTRA)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS) $(HARDENING_LINK)" \
 	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF
 
 package: setup-package $(PACKAGE_BUILD)/build.ninja
-	rm -f $(PACKAGE_BUILD)/*.deb
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	bash packaging/make_deb.sh $(PACKAGE_BUILD)
 
 test: test-package
 test-package: build package
@@ -177,4 +210,4 @@ test-package: build package
 
 clean: clean-package
 clean-package:
-	rm -rf $(PACKAGE_BUILD)
+	rm -rf $(PACKAGE_BUILD) $(INSTALL_BUILD)

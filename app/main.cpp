@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
+  settings.window_class = app::DesktopId();
   // A press on the board types the key of what it hit.
   settings.pointer = BoardPointerMap();
   screen::WindowLeft left;

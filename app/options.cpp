@@ -122,4 +122,8 @@ std::string VersionText() {
   return "karometteran " KAROMETTERAN_VERSION "\n";
 }
 
+const char* DesktopId() {
+  return KAROMETTERAN_DESKTOP_ID;
+}
+
 }  // namespace app

@@ -30,6 +30,9 @@ struct StartSettings {
   // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
   int icon_size = 0;
   std::vector<std::uint32_t> icon;
+  // The class the desktop knows the window by (X11's WM_CLASS, Wayland's app id): the id of the
+  // program's desktop entry, so that a dock ties the window to its launcher. SDL's own when empty.
+  std::string window_class;
   // Where a press of the pointer types which key; none when empty (keys only).
   PointerMap pointer;
 };

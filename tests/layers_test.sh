@@ -33,7 +33,7 @@ for rule in "${rules[@]}"; do
         case "$included" in
           SDL*|SDL2/*) [ "$platform" = sdl ] && continue ;;
           emscripten*) [ "$platform" = web ] && continue ;;
-          X11/*) [ "$platform" = sdl ] && continue ;;  # what SDL does not tell of an X window
+          X11/*) [ "$platform" = sdl ] && continue ;;  # what SDL does not tell: size, monitors
           wayland*) ;;
           *) continue ;;  # the standard library and other system headers
         esac

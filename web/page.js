@@ -305,6 +305,13 @@ var Module = (function () {
     return event.code in contract.keys ? event.code : event.key in contract.keys ? event.key : null;
   }
 
+  // A digit key of the main row that types no digit (French and Belgian layouts, unshifted) types
+  // the digit of its place, so every layout plays the same; a key that types a digit keeps it.
+  function typedByPlace(event) {
+    const place = /^Digit([0-9])$/.exec(event.code);
+    return place && !/^[0-9０-９]$/.test(event.key) ? place[1] : event.key;
+  }
+
   // The game's keys are taken only while the game has the focus: a focused button keeps its
   // Return and space, and Tab always moves the focus on.
   function gameHasFocus() {
@@ -323,7 +330,7 @@ var Module = (function () {
       press(name, event.repeat);
     } else if ([...event.key].length === 1) {
       event.preventDefault();
-      type(event.key.codePointAt(0));
+      type(typedByPlace(event).codePointAt(0));
     } else if (!contract) {
       // Before the program has said which keys it takes: kept, and named once it runs (the
       // browser keeps its own use of the key meanwhile).
@@ -505,8 +512,9 @@ var Module = (function () {
     page: {
       start, show, put, placed: setPlaced, speak, waitForKey, waitFor, beep, setBeep, fullScreen,
       wholeScale, ended, state, picture, toProgram,
-      // For the pointer (pointer.js): a key came for the program; a tap lets the sound play.
-      woken, gesture,
+      // For the pointer (pointer.js): a key came for the program; a tap lets the sound play; the
+      // program's constants, once it runs.
+      woken, gesture, contract: () => contract,
     },
     canvas,
     // The program's files carry the build's version, as this script does.

@@ -5,9 +5,11 @@
 #include <emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "screen/model.h"
 #include "screen/units/keys.h"
+#include "screen/units/paced_backend.h"
 
 // clang-format off
 EM_JS(void, PageStart, (const char* contract_json), {
@@ -63,7 +65,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_paint() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
   if (!screen::page::Running()) return -1;
-  if (kind >= 0 && kind <= 3) screen::page::Pointer(kind, x, y);
+  screen::page::Pointer(kind, x, y);
   return 0;
 }
 
@@ -104,6 +106,17 @@ const char* ContractJson() {
     for (const PageKey& key : kPageKeys) {
       if (out.back() != '{') out += ',';
       out += std::string("\"") + key.dom_name + "\":" + std::to_string(static_cast<int>(key.name));
+    }
+    // What the pointer did, as the program numbers it.
+    using Change = PointerChange;
+    out += "},\"pointer\":{";
+    const std::pair<const char*, Change> changes[] = {{"moved", Change::kMoved},
+                                                      {"pressed", Change::kPressed},
+                                                      {"released", Change::kReleased},
+                                                      {"gone", Change::kGone}};
+    for (const auto& [name, change] : changes) {
+      if (out.back() != '{') out += ',';
+      out += std::string("\"") + name + "\":" + std::to_string(static_cast<int>(change));
     }
     return out + "}}";
   }();

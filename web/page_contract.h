@@ -35,8 +35,8 @@
 //   page_text(ch)              a character typed (a key, an input method, an on-screen key)
 //   page_place(w, h, whole)    where the picture goes on a page of w by h device pixels
 //   page_paint()               the whole picture, scaled to the last place, into the canvas
-//   page_pointer(kind, x, y)   the pointer at a point of the canvas in its device pixels:
-//                              moved (0), pressed (1), released (2), gone (3) (pointer.js)
+//   page_pointer(kind, x, y)   the pointer at a point of the canvas in its device pixels: kind
+//                              by its number in the contract's "pointer" (pointer.js)
 #pragma once
 
 #include <cstdint>

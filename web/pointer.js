@@ -7,20 +7,21 @@
 
 (function () {
   const canvas = document.getElementById('screen');
-  const MOVED = 0, PRESSED = 1, RELEASED = 2, GONE = 3;
   // The pointer that pressed, until it is released: a second finger meanwhile does nothing.
   let pressing = null;
 
   // DEPARTURE: the picture answers a pointer; the program itself reads keys only.
+  // kind: 'moved', 'pressed', 'released' or 'gone', numbered by the program's contract.
   function send(kind, event) {
     if (!Module.page.state.running) return;  // the program is not ready for it yet
+    const contract = Module.page.contract();
     const box = canvas.getBoundingClientRect();
     if (box.width <= 0 || box.height <= 0) return;
     const x = (event.clientX - box.left) * canvas.width / box.width;
     const y = (event.clientY - box.top) * canvas.height / box.height;
     // The program says where the cursor is a hand (Module.page.cursor).
-    if (Module._page_pointer(kind, x, y) < 0) return;
-    if (kind === PRESSED || kind === RELEASED) Module.page.woken();
+    if (Module._page_pointer(contract.pointer[kind], x, y) < 0) return;
+    if (kind === 'pressed' || kind === 'released') Module.page.woken();
   }
 
   function cursor(hand) {
@@ -39,24 +40,24 @@
       // Capture is a convenience: without it a release off the canvas is lost.
     }
     Module.page.gesture();
-    send(PRESSED, event);
+    send('pressed', event);
   });
   canvas.addEventListener('pointerup', (event) => {
     if (event.pointerId !== pressing) return;
     pressing = null;
     event.preventDefault();
-    send(RELEASED, event);
+    send('released', event);
   });
   canvas.addEventListener('pointercancel', (event) => {
     // The browser took the touch for itself: the press ends without a release.
     if (event.pointerId === pressing) pressing = null;
-    send(GONE, event);
+    send('gone', event);
   });
   canvas.addEventListener('pointermove', (event) => {
-    if (event.isPrimary) send(MOVED, event);
+    if (event.isPrimary) send('moved', event);
   });
   canvas.addEventListener('pointerleave', (event) => {
-    if (event.isPrimary && pressing === null) send(GONE, event);
+    if (event.isPrimary && pressing === null) send('gone', event);
   });
   // A long touch brings up no menu over the picture.
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());

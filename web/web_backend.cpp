@@ -148,14 +148,15 @@ class Page final : public PacedBackend {
   // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
   void StartPointer(const PointerMap& map) { SetPointerMap(map); }
 
-  // The pointer at a point of the canvas, in its device pixels: moved (0), pressed (1),
-  // released (2) or gone (3).
+  // The pointer at a point of the canvas, in its device pixels; a change the program does not
+  // know (the page's contract numbers them) is none.
   void Point(int kind, double x, double y) {
+    if (kind < static_cast<int>(PointerChange::kMoved) ||
+        kind > static_cast<int>(PointerChange::kGone))
+      return;
     int px = 0, py = 0;
     const bool on_picture = PicturePoint(TheCanvas().place().rect, x, y, px, py);
-    constexpr PointerChange kChanges[] = {PointerChange::kMoved, PointerChange::kPressed,
-                                          PointerChange::kReleased, PointerChange::kGone};
-    Pointer(kChanges[kind], on_picture, px, py);
+    Pointer(static_cast<PointerChange>(kind), on_picture, px, py);
   }
 
   void Beep() override {

@@ -5,7 +5,11 @@ namespace screen {
 KeyName KeyNameOf(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
     return static_cast<KeyName>(static_cast<int>(KeyName::kKeypad1) + (code - SDL_SCANCODE_KP_1));
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    return static_cast<KeyName>(static_cast<int>(KeyName::kDigit1) + (code - SDL_SCANCODE_1));
   switch (code) {
+    case SDL_SCANCODE_0:
+      return KeyName::kDigit0;
     case SDL_SCANCODE_KP_0:
       return KeyName::kKeypad0;
     case SDL_SCANCODE_RETURN:

@@ -1,9 +1,13 @@
 #include "screen/sdl/video.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "screen/sdl/desktop.h"
+#include "screen/sdl/program_name.h"
 #include "screen/sdl/quiet_stderr.h"
 #include "screen/units/pointing.h"
 
@@ -12,6 +16,23 @@ namespace {
 
 SDL_Rect ToSdl(const Rect& r) {
   return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+// On the monitor the desktop would choose, at the asked scale or the largest that fits it. A
+// scale that does not fit is reduced, and said.
+WindowStart ChooseWindowStart(int asked_scale, int kept_width = 0, int kept_height = 0) {
+  const Desktop desktop = QueryDesktop();
+  const int monitor = ChooseMonitor(desktop.monitors, desktop.pointer);
+  const Rect usable = monitor < 0 ? Rect{0, 0, kWidth + kFrameWidth, kHeight + kFrameHeight}
+                                  : desktop.monitors[monitor].usable;
+  const WindowStart start = StartWindow(usable, asked_scale, kept_width, kept_height);
+  if (asked_scale > 0 && start.scale != asked_scale) {
+    std::fprintf(stderr, "%s: --scale %d does not fit the monitor (%dx%d usable): %s\n",
+                 ProgramName(), asked_scale, usable.w, usable.h,
+                 start.scale > 0 ? ("scale " + std::to_string(start.scale) + " instead").c_str()
+                                 : "a smaller window instead");
+  }
+  return start;
 }
 
 // Whether the surface's pixels are 0xRRGGBB, which the picture is written into directly.
@@ -33,9 +54,9 @@ SdlVideo::~SdlVideo() {
 }
 
 bool SdlVideo::Open(const char* title, const StartSettings& settings, std::string& error) {
-  int scale = settings.scale;
   fit_ = settings.integer ? Fit::kWhole : Fit::kFill;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  PrepareDesktopWindow(settings.window_class);
   // SIGTERM and SIGINT are the start-up's (it ends the program in its time), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // On an X server, a visual of fixed colours (TrueColor) before one whose colours hold only
@@ -62,22 +83,15 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // threads) only to copy the same pixels.
   if (driver != nullptr && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, kWidth, kHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
-    scale = InitialScale(usable.w, usable.h);
-  }
+  // A size the player left the window at counts where no scale is asked for.
+  const WindowStart start = settings.scale <= 0 && settings.width > 0 && settings.height > 0
+                                ? ChooseWindowStart(0, settings.width, settings.height)
+                                : ChooseWindowStart(settings.scale);
   // Full screen at the start leaves, on F11, for a window of the scale.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  // A size the player left the window at, where no scale is asked for: within reason.
-  int width = kWidth * scale, height = kHeight * scale;
-  if (settings.scale <= 0 && settings.width > 0 && settings.height > 0) {
-    width = std::clamp(settings.width, kWidth / 4, kWidth * 16);
-    height = std::clamp(settings.height, kHeight / 4, kHeight * 16);
-  }
-  window_ =
-      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ = SDL_CreateWindow(title, start.rect.x, start.rect.y, start.rect.w, start.rect.h, flags);
+  if (window_ != nullptr) SetLegacyTitle(window_, title, ProgramName());
   if (window_ != nullptr && settings.icon_size > 0 &&
       settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
     std::vector<std::uint32_t> icon = settings.icon;

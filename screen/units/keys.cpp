@@ -23,7 +23,7 @@ std::deque<std::string> KeysForText(const std::string& utf8) {
 }
 
 KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
-  echo_ = '\0';
+  Other();
   switch (name) {
     case KeyName::kF10:  // DEPARTURE: F10 switches whole multiples only and types nothing
       return KeyPress{"", repeat ? WindowAction::kNone : WindowAction::kToggleWholeScale};
@@ -54,6 +54,21 @@ KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
       return KeyPress{"\t"};
     case KeyName::kEscape:
       return KeyPress{"\x1b"};
+    case KeyName::kDigit1:
+    case KeyName::kDigit2:
+    case KeyName::kDigit3:
+    case KeyName::kDigit4:
+    case KeyName::kDigit5:
+    case KeyName::kDigit6:
+    case KeyName::kDigit7:
+    case KeyName::kDigit8:
+    case KeyName::kDigit9:
+      place_ =
+          static_cast<char>('1' + (static_cast<int>(name) - static_cast<int>(KeyName::kDigit1)));
+      break;
+    case KeyName::kDigit0:
+      place_ = '0';
+      break;
     case KeyName::kOther:
       break;
   }
@@ -62,11 +77,18 @@ KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
 
 std::vector<std::string> KeyTranslator::Text(const std::string& utf8) {
   const char echo = std::exchange(echo_, '\0');
+  const char place = std::exchange(place_, '\0');
   if (echo != '\0' && utf8.size() == 1 && utf8[0] == echo) return {};
   std::vector<std::string> keys;
   std::size_t pos = 0;
   while (pos < utf8.size())
     keys.push_back(KeyForCharacter(NextUtf8(utf8, pos)));
+  // DEPARTURE: a main-row digit key whose one character is no digit types the digit of its
+  // place, so that the game plays on any keyboard layout. Several
+  // characters at once are an input method's: they stay what they are.
+  const bool digit =
+      keys.size() == 1 && keys[0].size() == 1 && keys[0][0] >= '0' && keys[0][0] <= '9';
+  if (place != '\0' && keys.size() == 1 && !digit) keys[0] = std::string(1, place);
   return keys;
 }
 

@@ -57,6 +57,17 @@ enum class KeyName {
   kEscape,
   kF11,
   kF10,  // after F11: a page names the keys by their number here
+  // The digit keys of the main row, by their place: 1 to 9, then 0, whatever they type.
+  kDigit1,
+  kDigit2,
+  kDigit3,
+  kDigit4,
+  kDigit5,
+  kDigit6,
+  kDigit7,
+  kDigit8,
+  kDigit9,
+  kDigit0,
 };
 
 // What a key press means for the window, beside any key it types.
@@ -73,8 +84,11 @@ struct KeyPress {
 
 // Turns a keyboard's presses and texts into the program's keys. Keypad digits are digits
 // whatever NumLock says; with NumLock on, the same digit also comes as text right after its
-// press and is not taken twice. Give it every event, in order, so that it knows what came
-// right after a press.
+// press and is not taken twice. A digit key of the main row types what its text says when
+// that is a digit, and its own digit when the text is another character (as on a French
+// keyboard, where the row types & é " ' ... unshifted); a press that types no text types
+// nothing, since an input method that composes takes the key and gives its character later.
+// Give it every event, in order, so that it knows what came right after a press.
 class KeyTranslator {
  public:
   // A key press; a repeat is one the keyboard makes while the key is held.
@@ -82,10 +96,14 @@ class KeyTranslator {
   // Typed text: the keys its characters give.
   std::vector<std::string> Text(const std::string& utf8);
   // Any other event.
-  void Other() { echo_ = '\0'; }
+  void Other() {
+    echo_ = '\0';
+    place_ = '\0';
+  }
 
  private:
-  char echo_ = '\0';  // the text a keypad digit's press already gave
+  char echo_ = '\0';   // the text a keypad digit's press already gave
+  char place_ = '\0';  // the digit of the main-row key just pressed, for its text
 };
 
 }  // namespace screen

@@ -15,6 +15,9 @@
 
 namespace screen {
 
+// What a platform's pointer did; the page's contract hands these numbers to its script.
+enum class PointerChange { kMoved, kPressed, kReleased, kGone };
+
 class PacedBackend : public Backend {
  public:
   ~PacedBackend() override = default;
@@ -46,7 +49,7 @@ class PacedBackend : public Backend {
   // Where a press of the pointer types which key (the start-up's table); none by default.
   void SetPointerMap(const PointerMap& map) { pointing_.SetMap(map); }
   // What the platform's pointer did, at a pixel of the picture (on_picture false: beside it).
-  enum class PointerChange { kMoved, kPressed, kReleased, kGone };
+  using PointerChange = screen::PointerChange;
   void Pointer(PointerChange change, bool on_picture, int x, int y);
 
  private:

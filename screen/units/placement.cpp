@@ -60,9 +60,4 @@ Placement PlacePicture(int width, int height, Fit fit) {
   return place;
 }
 
-int InitialScale(int usable_width, int usable_height) {
-  return std::max(
-      1, std::min((usable_width - kFrameWidth) / kWidth, (usable_height - kFrameHeight) / kHeight));
-}
-
 }  // namespace screen

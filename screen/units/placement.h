@@ -1,5 +1,5 @@
 // Where the 640 by 400 picture goes in a window, and how it is scaled there: the largest 16:10
-// area, sharply scaled, or only whole multiples, centred on black; and the window's first size.
+// area, sharply scaled, or only whole multiples, centred on black.
 // Free of any platform: the window and the web page place the picture by the same rule.
 #pragma once
 
@@ -37,12 +37,8 @@ struct Placement {
 // the place, with at most one blended pixel at each of its edges.
 Placement PlacePicture(int width, int height, Fit fit = Fit::kFill);
 
-// Room left for a window's frame and title bar when choosing its first scale.
+// Room left for a window's frame and title bar when choosing its first size (window_start.h).
 inline constexpr int kFrameWidth = 16;
 inline constexpr int kFrameHeight = 64;
-
-// The whole scale of a new window on a screen whose usable area (without panels) is this big:
-// the largest whose window and frame fit, at least 1.
-int InitialScale(int usable_width, int usable_height);
 
 }  // namespace screen

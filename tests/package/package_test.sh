@@ -7,9 +7,13 @@
 # itself (as root, or through sudo without a password; skipped with a message otherwise): the
 # installed program answers its options and plays a scripted game in a window under Xvfb with
 # exactly the pictures build/render draws; the desktop entry, the metainfo, the package and the
-# manual page pass their checkers; removing the package leaves none of its files behind.
+# manual page pass their checkers; removing the package leaves none of its files behind. The
+# package is Debian's kind: xz members, hardened, the licence in the machine-readable copyright,
+# and reproducible, two fresh clones giving the same bytes; make uninstall removes exactly what
+# make install put.
 source "$(dirname "$0")/../window/x_session.sh"
-need dpkg dpkg-deb lintian desktop-file-validate appstreamcli man flock
+need dpkg dpkg-deb lintian desktop-file-validate appstreamcli man flock hardening-check readelf \
+  ar git file
 
 PACKAGE_DIR=$(cd "$3" && pwd)
 shopt -s nullglob
@@ -30,11 +34,49 @@ grep -qx /usr/games/karometteran "$WORK/deb.files" || fail "the program is not i
 depends=$(dpkg-deb -f "$DEB" Depends)
 [[ $depends == *libsdl2-2.0-0* && $depends == *libc6* ]] ||
   fail "the dependencies were not found by dpkg-shlibdeps: '$depends'"
-if lintian --fail-on error --no-tag-display-limit "$DEB" >"$WORK/lintian.out" 2>&1; then
-  note "lintian: no errors"
-  grep '^[WIP]:' "$WORK/lintian.out" | while read -r tag; do note "lintian: $tag"; done
+if lintian --pedantic --fail-on error,warning --tag-display-limit 0 "$DEB" >"$WORK/lintian.out" 2>&1; then
+  note "lintian --pedantic: no errors or warnings"
+  grep '^[IPX]:' "$WORK/lintian.out" | while read -r tag; do note "lintian: $tag"; done
 else
   fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.out")"
+fi
+# Debian's compression, and the glyphs' origin named at the version compiled in.
+members=$(ar t "$DEB" | tr '\n' ' ')
+[ "$members" = "debian-binary control.tar.xz data.tar.xz " ] || fail "the package's members: $members"
+unifont=$(dpkg-query -W -f='${Version}' unifont 2>/dev/null)
+built_using=$(dpkg-deb -f "$DEB" Built-Using)
+[ "$built_using" = "unifont (= $unifont)" ] || fail "Built-Using: '$built_using', unifont is $unifont"
+# The program hardened as Debian trixie builds, without the sections it has no need of.
+dpkg-deb -x "$DEB" "$WORK/unpacked"
+hardening-check "$WORK/unpacked/usr/games/karometteran" >"$WORK/hardening.out" 2>&1 ||
+  fail "hardening-check: $(cat "$WORK/hardening.out")"
+readelf -S "$WORK/unpacked/usr/games/karometteran" | grep -q '\.comment' &&
+  fail "the program keeps its .comment section"
+copyright=$WORK/unpacked/usr/share/doc/karometteran/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file names no GPL-2+ licence"
+cmp -s "$SOURCE_DIR/LICENSE" /usr/share/common-licenses/GPL-2 || fail "LICENSE is not the GPL-2's text"
+
+# Reproducible: two fresh clones of the last commit, in folders of different names, make the
+# same package byte for byte.
+if git -C "$SOURCE_DIR" rev-parse --git-dir >/dev/null 2>&1; then
+  for clone in a clone-b; do
+    git clone -q "$SOURCE_DIR" "$WORK/$clone" &&
+      make -s -C "$WORK/$clone" package JOBS="${JOBS:-2}" >"$WORK/$clone.out" 2>&1 ||
+      fail "make package in a fresh clone: $(tail -n 20 "$WORK/$clone.out")" &
+  done
+  wait
+  sums=$(cd "$WORK" && sha256sum a/build-package/*.deb clone-b/build-package/*.deb 2>/dev/null |
+    awk '{print $1}' | sort -u)
+  if [ "$(wc -l <<<"$sums")" = 1 ] && [ -n "$sums" ]; then
+    note "two fresh clones make the same package: sha256 $sums"
+  else
+    fail "two fresh clones make different packages: $(cd "$WORK" && sha256sum */build-package/*.deb)"
+  fi
+  rm -rf "$WORK/a" "$WORK/clone-b"
+else
+  note "SKIPPED the reproducibility check: $SOURCE_DIR is no git clone"
 fi
 
 # The Japanese words of the README's table of keys, each of which the manual page must give.
@@ -42,6 +84,11 @@ readme_words=$(awk -F'|' '/^\| Key \|/ {on = 1; next} on && /^\|---/ {next}
   on && /^\|/ {gsub(/^ +| +$/, "", $4); if ($4 != "—") print $4; next} on {exit}' \
   "$SOURCE_DIR/README.md")
 [ -n "$readme_words" ] || fail "no table of keys found in the README"
+# The options of the README's table, each of which the manual page must give too.
+readme_options=$(awk -F'|' '/^\| Option \|/ {on = 1; next} on && /^\|---/ {next}
+  on && /^\|/ {split($2, w, "`"); print w[2]; next} on {exit}' "$SOURCE_DIR/README.md" |
+  awk '{print $1}')
+[[ $readme_options == *--integer* ]] || fail "no table of options found in the README"
 
 # --- The checks of an installed copy, under ROOT ('' for this machine) -----------------------
 
@@ -99,7 +146,7 @@ check_installed() {
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$WORK/man.out" 2>"$WORK/man.err" ||
     fail "$label: man -l failed: $(cat "$WORK/man.err")"
   [ -s "$WORK/man.err" ] && fail "$label: man -l warns: $(head -n 5 "$WORK/man.err")"
-  for word in $readme_words --fullscreen --scale --integer --mute; do
+  for word in $readme_words $readme_options; do
     grep -q -- "$word" "$WORK/man.out" || fail "$label: the manual page lacks '$word'"
   done
 
@@ -109,15 +156,44 @@ check_installed() {
   note "$label: program, desktop entry, icons, metainfo, manual page and copyright checked"
 }
 
-# --- make install into a DESTDIR ---------------------------------------------------------------
+# --- make install and make uninstall into a DESTDIR -------------------------------------------
 
+# install_into PREFIX DESTDIR, uninstall_from PREFIX DESTDIR: with a release build of its own.
+install_into() {
+  make -s -C "$SOURCE_DIR" install INSTALL_BUILD="$WORK/release" PREFIX="$1" DESTDIR="$2" \
+    >"$WORK/install.out" 2>&1 || fail "make install PREFIX=$1: $(tail -n 20 "$WORK/install.out")"
+}
+uninstall_from() {
+  make -s -C "$SOURCE_DIR" uninstall INSTALL_BUILD="$WORK/release" PREFIX="$1" DESTDIR="$2" \
+    >"$WORK/uninstall.out" 2>&1 || fail "make uninstall PREFIX=$1: $(tail -n 20 "$WORK/uninstall.out")"
+}
 destdir="$WORK/destdir"
-make -s -C "$SOURCE_DIR" install BUILD="$BUILD_DIR" PREFIX=/usr/local DESTDIR="$destdir" \
-  >"$WORK/install.out" 2>&1 || fail "make install: $(tail -n 20 "$WORK/install.out")"
+install_into /usr/local "$destdir"
 (cd "$destdir" && find . -type f | sed 's/^\.//' | sort) >"$WORK/install.files"
 sed 's|^/usr/|/usr/local/|' "$WORK/deb.files" >"$WORK/deb.local.files"
 diff "$WORK/deb.local.files" "$WORK/install.files" >"$WORK/install.diff" ||
   fail "make install and the package differ: $(cat "$WORK/install.diff")"
+installed_program="$destdir/usr/local/games/karometteran"
+file "$installed_program" | grep -q ', stripped' || fail "make install: $(file "$installed_program")"
+readelf -S "$installed_program" | grep -q '\.comment' && fail "make install: the program keeps .comment"
+grep -qx 'Exec=karometteran' "$destdir"/usr/local/share/applications/*.desktop ||
+  fail "make install PREFIX=/usr/local: $(grep ^Exec= "$destdir"/usr/local/share/applications/*.desktop)"
+# A file of someone else's in the same folders stays; the game's own go, its folder too.
+touch "$destdir/usr/local/share/applications/other.desktop"
+uninstall_from /usr/local "$destdir"
+left=$(cd "$destdir" && find . -type f -printf '%P\n')
+[ "$left" = usr/local/share/applications/other.desktop ] || fail "make uninstall leaves: $left"
+[ -e "$destdir/usr/local/share/doc/karometteran" ] && fail "make uninstall leaves the doc folder"
+# A prefix whose games folder is on no desktop's PATH: the entry runs the program by its path.
+install_into /opt/karo "$WORK/optdir"
+exec_line=$(grep '^Exec=' "$WORK"/optdir/opt/karo/share/applications/*.desktop)
+[ "$exec_line" = "Exec=/opt/karo/games/karometteran" ] || fail "make install PREFIX=/opt/karo: $exec_line"
+desktop-file-validate "$WORK"/optdir/opt/karo/share/applications/*.desktop >"$WORK/opt.out" 2>&1 ||
+  fail "the entry with its absolute Exec: $(cat "$WORK/opt.out")"
+uninstall_from /opt/karo "$WORK/optdir"
+left=$(cd "$WORK/optdir" && find . -type f)
+[ -z "$left" ] || fail "make uninstall PREFIX=/opt/karo leaves: $left"
+note "make install: release build, stripped, Exec by prefix; make uninstall: exactly its files"
 
 # --- Into a scratch root -------------------------------------------------------------------------
 

@@ -51,7 +51,9 @@ TEST(SdlInput, EveryKeyboardPlaceHasItsName) {
       {SDL_SCANCODE_ESCAPE, KeyName::kEscape},
       {SDL_SCANCODE_F11, KeyName::kF11},
       {SDL_SCANCODE_A, KeyName::kOther},
-      {SDL_SCANCODE_1, KeyName::kOther},  // the main digits come as text
+      {SDL_SCANCODE_1, KeyName::kDigit1},
+      {SDL_SCANCODE_9, KeyName::kDigit9},
+      {SDL_SCANCODE_0, KeyName::kDigit0},
       {SDL_SCANCODE_KP_PERIOD, KeyName::kOther},
       {SDL_SCANCODE_F10, KeyName::kF10},
       {SDL_SCANCODE_F9, KeyName::kOther},
@@ -136,6 +138,9 @@ TEST(SdlInput, EventsMeanKeysWindowChangesOrTheEnd) {
   motion.type = SDL_MOUSEMOTION;
   EXPECT_EQ(Translate(motion, translator).kind, InputEvent::kMotion);
   EXPECT_EQ(Translate(Text("4"), translator).keys, Keys{"4"});
+  // The main row on a French layout: the key of 4 types an apostrophe.
+  EXPECT_EQ(Translate(KeyDown(SDL_SCANCODE_4), translator).keys, Keys{});
+  EXPECT_EQ(Translate(Text("'"), translator).keys, Keys{"4"});
 }
 
 }  // namespace

@@ -71,5 +71,76 @@ TEST(KeyTable, AKeypadDigitCountsOnceWhenItsTextFollowsItsPress) {
   EXPECT_EQ(translator.Text("7"), Keys{"7"});
 }
 
+// One press of each main-row key and the text the layout gives for it, in a row: what the
+// program takes from them.
+Keys TypeRow(KeyTranslator& translator, const std::vector<std::pair<KeyName, std::string>>& row) {
+  Keys typed;
+  for (const auto& [name, text] : row) {
+    const KeyPress press = translator.Press(name, false);
+    if (!press.key.empty()) typed.push_back(press.key);
+    if (!text.empty())
+      for (const std::string& key : translator.Text(text))
+        typed.push_back(key);
+  }
+  return typed;
+}
+
+TEST(KeyTable, TheMainRowsDigitKeysAreTheirDigitsOnEveryLayout) {
+  const KeyName row[] = {KeyName::kDigit1, KeyName::kDigit2, KeyName::kDigit3, KeyName::kDigit4,
+                         KeyName::kDigit5, KeyName::kDigit6, KeyName::kDigit7, KeyName::kDigit8,
+                         KeyName::kDigit9, KeyName::kDigit0};
+  const Keys digits{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+  struct Layout {
+    const char* name;
+    Keys texts;  // what the row types, key by key
+    Keys typed;  // what the program takes
+  };
+  const Layout layouts[] = {
+      {"us, de, jp", digits, digits},
+      {"fr unshifted", {"&", "é", "\"", "'", "(", "-", "è", "_", "ç", "à"}, digits},
+      {"fr shifted", digits, digits},
+      {"us shifted", {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"}, digits},
+      {"full-width through an input method",
+       {"１", "２", "３", "４", "５", "６", "７", "８", "９", "０"},
+       digits},
+      // A layout whose row types other digits than its places (a programmer's Dvorak,
+      // shifted): what it types wins.
+      {"other digits",
+       {"7", "5", "3", "1", "9", "0", "2", "4", "6", "8"},
+       {"7", "5", "3", "1", "9", "0", "2", "4", "6", "8"}},
+  };
+  for (const Layout& layout : layouts) {
+    std::vector<std::pair<KeyName, std::string>> presses;
+    for (int i = 0; i < 10; ++i)
+      presses.emplace_back(row[i], layout.texts[i]);
+    KeyTranslator translator;
+    EXPECT_EQ(TypeRow(translator, presses), layout.typed) << layout.name;
+  }
+}
+
+TEST(KeyTable, AMainRowKeyTakesOnlyTheTextRightAfterItsPress) {
+  KeyTranslator translator;
+  // No text at all (an input method composing takes the key): nothing, and the character it
+  // commits later arrives once, as itself.
+  EXPECT_EQ(translator.Press(KeyName::kDigit3, false).key, "");
+  EXPECT_EQ(translator.Press(KeyName::kOther, false).key, "");
+  EXPECT_EQ(translator.Text("&"), Keys{"&"});
+  EXPECT_EQ(translator.Press(KeyName::kDigit3, false).key, "");
+  translator.Other();
+  EXPECT_EQ(translator.Text("３"), Keys{"3"});
+  // Several characters at once are an input method's commit: kept as they are.
+  translator.Press(KeyName::kDigit3, false);
+  EXPECT_EQ(translator.Text("あい"), (Keys{"あ", "い"}));
+  // Only the first text after the press: the next & is an &.
+  translator.Press(KeyName::kDigit1, false);
+  EXPECT_EQ(translator.Text("&"), Keys{"1"});
+  EXPECT_EQ(translator.Text("&"), Keys{"&"});
+  // A held key repeats its press and its text.
+  translator.Press(KeyName::kDigit2, false);
+  EXPECT_EQ(translator.Text("é"), Keys{"2"});
+  translator.Press(KeyName::kDigit2, true);
+  EXPECT_EQ(translator.Text("é"), Keys{"2"});
+}
+
 }  // namespace
 }  // namespace screen

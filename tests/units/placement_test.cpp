@@ -100,18 +100,5 @@ TEST(Placement, KeepsTheShapeAndStaysInsideForEverySize) {
   }
 }
 
-TEST(Placement, FirstWindowIsTheLargestWholeScaleThatFitsWithItsFrame) {
-  struct Case {
-    int width, height, scale;
-  };
-  const Case cases[] = {
-      {1920, 1080 - 40, 2},  // a panel at the bottom
-      {1280, 800, 1},        // exactly twice leaves no room for the frame
-      {1280 + 16, 800 + 64, 2}, {3840, 2160, 5}, {800, 600, 1}, {320, 200, 1},  // never less than 1
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(InitialScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
-}
-
 }  // namespace
 }  // namespace screen

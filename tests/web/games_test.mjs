@@ -73,6 +73,18 @@ h.run(async () => {
   await step('keypad-enter', '5\r', async () => {
     await h.type(page, ['Numpad5', 'NumpadEnter']);
   });
+  // The main row of a French keyboard, unshifted, types "_" and '"' on the keys of 8 and 3: they
+  // are 8 and 3 by their place. A row that types its digits types them once.
+  await step('french-row', '83', () => page.evaluate(() => {
+    for (const [code, key] of [['Digit8', '_'], ['Digit3', '"']]) {
+      document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {code, key, bubbles: true}));
+    }
+  }));
+  await step('digit-row', '12', () => page.evaluate(() => {
+    for (const [code, key] of [['Digit1', '1'], ['Digit2', '2']]) {
+      document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {code, key, bubbles: true}));
+    }
+  }));
 
   await h.type(page, '9');
   await page.waitForFunction(() => Module.page.state.ended !== null, {timeout: 10000}).catch(() => {});

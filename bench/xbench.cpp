@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "screen/clock_rate.h"
+#include "screen/model.h"
 #include "screen/units/placement.h"
 #include "tests/model/puzzle.h"
 
@@ -286,8 +287,14 @@ struct Script {
   std::vector<Probe> replay_stages;  // one probe per presented stage, in order
 };
 
-constexpr long kBlack = 0x000000, kBlue = 0x0000AA, kPole = 0xAA00AA, kGrey = 0xAAAAAA,
-               kBoard = 0x5555FF, kFrame = 0xFF55FF, kWhite = 0xFFFFFF;
+// The puzzle's colours as the window shows them: the model's palette.
+constexpr long Shown(int colour) {
+  return static_cast<long>(screen::kPalette[colour]);
+}
+constexpr long kBlack = Shown(puzzle::kBlack), kBlue = Shown(puzzle::kBlue),
+               kPole = Shown(puzzle::kPole), kGrey = Shown(puzzle::kGrey),
+               kBoard = Shown(puzzle::kBoard), kFrame = Shown(puzzle::kFrame),
+               kWhite = Shown(puzzle::kWhite);
 
 // A pixel inside the fill of a disk of size `size` at `level` of `pole`, left of the pole.
 Probe Disk(int pole, int level, int size, long rgb) {

@@ -9,6 +9,7 @@ need python3
 
 GAME=${GAME:-$BUILD_DIR/karometteran}
 WATCH="$BUILD_DIR/watch_pixel"
+WHITE=15 BOARD=9  # the colour numbers of the first set and of the board
 STEPS=6
 NOMINAL_MS=$((STEPS * 600))
 # At least this share of the nominal length: a rushing replay loses far more.
@@ -29,13 +30,13 @@ replay() {
   local label=$1 typist="" t0 t1
   shift
   x_type "5" 0
-  t0=$("$WATCH" "$WIN" $BAR FFFFFF 5) || { fail "$label: the replay did not start"; finish; }
+  t0=$("$WATCH" "$WIN" $BAR "$WHITE" 5) || { fail "$label: the replay did not start"; finish; }
   if [ "$#" -gt 0 ]; then
     xdotool type "$@" &
     typist=$!
     x_pids+=("$typist")
   fi
-  t1=$("$WATCH" "$WIN" $BAR 5555FF 30) || { fail "$label: the replay did not end"; finish; }
+  t1=$("$WATCH" "$WIN" $BAR "$BOARD" 30) || { fail "$label: the replay did not end"; finish; }
   [ -n "$typist" ] && { kill "$typist" 2>/dev/null; wait "$typist" 2>/dev/null; }
   LENGTH_MS=$(python3 -c "print(round($t1 - $t0))")
   local least=$((NOMINAL_MS * LEAST_PERCENT / 100))

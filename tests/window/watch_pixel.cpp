@@ -2,18 +2,21 @@
 // milliseconds of the monotonic clock, so that a test script can time what the window shows
 // to within a millisecond.
 //
-//   watch_pixel WINDOW X Y RRGGBB [TIMEOUT_SECONDS]
+//   watch_pixel WINDOW X Y COLOUR [TIMEOUT_SECONDS]
 //
-// The picture is taken to be at the largest whole scale that fits the window, centred. Exits 1
-// when the colour did not come in time (10 s unless told).
+// COLOUR is a colour number of the picture (0 to 15), shown as the model's palette shows it.
+// The picture is placed in the window as the game places it (filling it). Exits 1 when the
+// colour did not come in time (10 s unless told).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include "screen/model.h"
+#include "screen/units/placement.h"
 
 namespace {
 
@@ -31,12 +34,17 @@ double NowMs() {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: watch_pixel WINDOW X Y RRGGBB [TIMEOUT_SECONDS]\n");
+    std::fprintf(stderr, "usage: watch_pixel WINDOW X Y COLOUR [TIMEOUT_SECONDS]\n");
     return 2;
   }
   const Window window = std::strtoul(argv[1], nullptr, 0);
   const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
-  const unsigned long rgb = std::strtoul(argv[4], nullptr, 16);
+  const int colour = std::atoi(argv[4]);
+  if (colour < 0 || colour >= static_cast<int>(screen::kPalette.size())) {
+    std::fprintf(stderr, "watch_pixel: no colour number %s\n", argv[4]);
+    return 2;
+  }
+  const unsigned long rgb = screen::kPalette[colour];
   const double timeout_ms = 1000 * (argc > 5 ? std::atof(argv[5]) : 10.0);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -48,9 +56,10 @@ int main(int argc, char** argv) {
   for (;;) {
     XWindowAttributes a{};
     if (XGetWindowAttributes(display, window, &a) != 0) {
-      const int scale = std::max(1, std::min(a.width / 640, a.height / 400));
-      const int wx = (a.width - 640 * scale) / 2 + x * scale + scale / 2;
-      const int wy = (a.height - 400 * scale) / 2 + y * scale + scale / 2;
+      // The centre of the picture's pixel, which the scaling never blends.
+      const screen::Rect place = screen::PlacePicture(a.width, a.height).rect;
+      const int wx = place.x + (2 * x + 1) * place.w / (2 * screen::kWidth);
+      const int wy = place.y + (2 * y + 1) * place.h / (2 * screen::kHeight);
       if (XImage* image = XGetImage(display, window, wx, wy, 1, 1, AllPlanes, ZPixmap)) {
         const unsigned long seen = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);

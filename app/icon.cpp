@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "screen/model.h"
+#include "screen/picture.h"
 
 namespace app {
 
@@ -17,15 +17,9 @@ class Square {
   explicit Square(int size) : size_(size), colours_(static_cast<std::size_t>(size) * size, 0) {}
 
   void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, size_ - 1);
-    y2 = std::min(y2, size_ - 1);
+    if (!screen::ClipBox(x1, y1, x2, y2, size_, size_)) return;
     for (int y = y1; y <= y2; ++y)
-      std::fill_n(&colours_[static_cast<std::size_t>(y) * size_ + x1], std::max(x2 - x1 + 1, 0),
-                  colour);
+      std::fill_n(&colours_[static_cast<std::size_t>(y) * size_ + x1], x2 - x1 + 1, colour);
   }
   void OutlineBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     FillBox(x1, y1, x2, y1, colour);

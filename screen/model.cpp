@@ -51,13 +51,7 @@ void Model::Clear() {
 }
 
 void Model::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, kWidth - 1);
-  y2 = std::min(y2, kHeight - 1);
-  if (x1 > x2 || y1 > y2) return;
+  if (!ClipBox(x1, y1, x2, y2, kWidth, kHeight)) return;
   // Painting what is already there changes nothing a backend must show again: each band of
   // tiles is marked only where its pixels change.
   bool changed = false;

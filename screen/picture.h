@@ -2,8 +2,10 @@
 // which parts of it changed since it was last shown.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace screen {
@@ -16,6 +18,18 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// Puts the corners of a box (both included) in order and clips it to a picture of width by
+// height pixels; false when nothing of the box is left on it.
+inline bool ClipBox(int& x1, int& y1, int& x2, int& y2, int width, int height) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, width - 1);
+  y2 = std::min(y2, height - 1);
+  return x1 <= x2 && y1 <= y2;
+}
 
 // The picture cut into tiles: a present composes, scales and sends only the tiles a drawing
 // marked. Small, so that a disk or a character marks little more than itself: what a key

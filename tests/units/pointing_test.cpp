@@ -37,44 +37,37 @@ TEST(PicturePoint, EveryPixelOfAPlaceShowsOnePicturePixelInOrderAndNoneBesideIt)
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " placed " +
                  std::to_string(place.w) + "x" + std::to_string(place.h) + "+" +
                  std::to_string(place.x) + "+" + std::to_string(place.y));
-    int px = 0, py = 0;
-    // Across: the pixel before the place shows nothing, then 0 up to 639 in order, each at
-    // least once where the place is larger, then nothing again.
-    int last = -1;
-    for (int d = place.x - 1; d <= place.x + place.w; ++d) {
-      const bool on = PicturePoint(place, d + 0.5, place.y + place.h / 2.0, px, py);
-      if (d < place.x || d >= place.x + place.w) {
-        EXPECT_FALSE(on) << "device column " << d;
-        continue;
+    // Along each axis: the device pixel before the place shows nothing, then the picture's
+    // pixels from the first to the last in order, each at least once where the place is larger,
+    // then nothing again.
+    const auto walk = [&](const char* what, bool across) {
+      const int start = across ? place.x : place.y;
+      const int length = across ? place.w : place.h;
+      const int picture = across ? kWidth : kHeight;
+      int last = -1;
+      for (int d = start - 1; d <= start + length; ++d) {
+        int px = 0, py = 0;
+        const bool on = across ? PicturePoint(place, d + 0.5, place.y + place.h / 2.0, px, py)
+                               : PicturePoint(place, place.x + place.w / 2.0, d + 0.5, px, py);
+        if (d < start || d >= start + length) {
+          EXPECT_FALSE(on) << what << " " << d;
+          continue;
+        }
+        ASSERT_TRUE(on) << what << " " << d;
+        const int p = across ? px : py;
+        if (d == start) {
+          EXPECT_EQ(p, 0);
+        }
+        if (d == start + length - 1) {
+          EXPECT_EQ(p, picture - 1);
+        }
+        EXPECT_TRUE(p == last || p == last + 1 || length < picture) << what << " " << d;
+        EXPECT_GE(p, last);
+        last = p;
       }
-      ASSERT_TRUE(on) << "device column " << d;
-      if (d == place.x) {
-        EXPECT_EQ(px, 0);
-      }
-      if (d == place.x + place.w - 1) {
-        EXPECT_EQ(px, kWidth - 1);
-      }
-      EXPECT_TRUE(px == last || px == last + 1 || place.w < kWidth) << "device column " << d;
-      EXPECT_GE(px, last);
-      last = px;
-    }
-    last = -1;
-    for (int d = place.y - 1; d <= place.y + place.h; ++d) {
-      const bool on = PicturePoint(place, place.x + place.w / 2.0, d + 0.5, px, py);
-      if (d < place.y || d >= place.y + place.h) {
-        EXPECT_FALSE(on) << "device row " << d;
-        continue;
-      }
-      ASSERT_TRUE(on) << "device row " << d;
-      if (d == place.y) {
-        EXPECT_EQ(py, 0);
-      }
-      if (d == place.y + place.h - 1) {
-        EXPECT_EQ(py, kHeight - 1);
-      }
-      EXPECT_TRUE(py == last || py == last + 1 || place.h < kHeight) << "device row " << d;
-      last = py;
-    }
+    };
+    walk("device column", true);
+    walk("device row", false);
   }
 }
 

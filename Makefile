@@ -18,7 +18,7 @@ WEB_BUILD ?= build-web
 # --- Debian packages ---------------------------------------------------------------------------
 
 # What building and running the game needs.
-GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev unifont
+GAME_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libxcb-randr0-dev unifont
 # What the tests, the benchmarks, the fuzzer and the memory check need besides.
 TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps \
                  imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl \

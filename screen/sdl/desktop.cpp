@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,57 +22,103 @@ Rect Intersection(const Rect& a, const Rect& b) {
   return Rect{x, y, right - x, bottom - y};
 }
 
-// A window property of 32-bit items; empty when it is not there.
-std::vector<long> CardinalProperty(Display* display, Window window, const char* name) {
-  std::vector<long> values;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && data != nullptr) {
-    const long* items = reinterpret_cast<const long*>(data);
-    values.assign(items, items + count);
+// A property of the root window in 32-bit items; empty when it is not there.
+std::vector<std::uint32_t> CardinalProperty(xcb_connection_t* connection,
+                                            xcb_get_property_cookie_t cookie) {
+  std::vector<std::uint32_t> values;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+  if (reply != nullptr && reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    values.assign(items, items + reply->value_len);
   }
-  if (data != nullptr) XFree(data);
+  std::free(reply);
   return values;
 }
 
-// The X server's monitors; false when it has none to tell (no RandR 1.5).
+// The atom of that name, or none where the server knows no such name yet.
+xcb_atom_t AtomReply(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  xcb_atom_t atom = XCB_ATOM_NONE;
+  if (reply != nullptr) atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* connection, const char* name) {
+  return xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+// The X server's monitors; false when it has none to tell (no RandR 1.5). A connection of its
+// own, asked in two rounds of requests sent together: what needs no answer, then what needs the
+// atoms' and RandR's numbers.
 bool QueryX11(Desktop& desktop) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  const Window root = DefaultRootWindow(display);
-  int event_base = 0, error_base = 0, major = 0, minor = 0;
-  XRRMonitorInfo* monitors = nullptr;
-  int count = 0;
-  if (XRRQueryExtension(display, &event_base, &error_base) &&
-      XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5)))
-    monitors = XRRGetMonitors(display, root, True, &count);
+  int screen_number = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen_number && screens.rem > 0; ++i)
+    xcb_screen_next(&screens);
+  if (screens.rem == 0) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  const xcb_screen_t* screen = screens.data;
+  const xcb_window_t root = screen->root;
+  xcb_prefetch_extension_data(connection, &xcb_randr_id);
+  const xcb_intern_atom_cookie_t area_atom = InternAtom(connection, "_NET_WORKAREA");
+  const xcb_intern_atom_cookie_t current_atom = InternAtom(connection, "_NET_CURRENT_DESKTOP");
+  const xcb_query_pointer_cookie_t pointer_cookie = xcb_query_pointer(connection, root);
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+  const bool has_randr = randr != nullptr && randr->present;
+  xcb_randr_query_version_cookie_t version_cookie{};
+  xcb_randr_get_monitors_cookie_t monitors_cookie{};
+  if (has_randr) {
+    version_cookie =
+        xcb_randr_query_version(connection, XCB_RANDR_MAJOR_VERSION, XCB_RANDR_MINOR_VERSION);
+    monitors_cookie = xcb_randr_get_monitors(connection, root, 1);
+  }
+  const auto property = [&](xcb_intern_atom_cookie_t atom) {
+    return xcb_get_property(connection, 0, root, AtomReply(connection, atom), XCB_ATOM_CARDINAL, 0,
+                            1024);
+  };
+  const xcb_get_property_cookie_t area_cookie = property(area_atom);
+  const xcb_get_property_cookie_t current_cookie = property(current_atom);
+
+  xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection, pointer_cookie, nullptr);
+  if (pointer != nullptr && pointer->same_screen)
+    desktop.pointer = Point{pointer->root_x, pointer->root_y};
+  std::free(pointer);
   // The work area of the current desktop: the screen less panels and docks.
-  Rect work{0, 0, DisplayWidth(display, DefaultScreen(display)),
-            DisplayHeight(display, DefaultScreen(display))};
-  const std::vector<long> area = CardinalProperty(display, root, "_NET_WORKAREA");
-  const std::vector<long> current = CardinalProperty(display, root, "_NET_CURRENT_DESKTOP");
+  Rect work{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+  const std::vector<std::uint32_t> area = CardinalProperty(connection, area_cookie);
+  const std::vector<std::uint32_t> current = CardinalProperty(connection, current_cookie);
   const std::size_t at = current.empty() ? 0 : static_cast<std::size_t>(current[0]) * 4;
   if (at + 4 <= area.size()) {
     work = Rect{static_cast<int>(area[at]), static_cast<int>(area[at + 1]),
                 static_cast<int>(area[at + 2]), static_cast<int>(area[at + 3])};
   }
-  for (int i = 0; i < count; ++i) {
-    const Rect whole{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
-    Rect usable = Intersection(whole, work);
-    if (usable.w <= 0) usable = whole;  // a work area that misses it says nothing of it
-    desktop.monitors.push_back(Monitor{whole, usable, monitors[i].primary != 0});
+  xcb_randr_query_version_reply_t* version =
+      has_randr ? xcb_randr_query_version_reply(connection, version_cookie, nullptr) : nullptr;
+  const bool monitors_known =
+      version != nullptr &&
+      (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
+  std::free(version);
+  xcb_randr_get_monitors_reply_t* monitors =
+      has_randr ? xcb_randr_get_monitors_reply(connection, monitors_cookie, nullptr) : nullptr;
+  if (monitors_known && monitors != nullptr) {
+    for (xcb_randr_monitor_info_iterator_t it = xcb_randr_get_monitors_monitors_iterator(monitors);
+         it.rem > 0; xcb_randr_monitor_info_next(&it)) {
+      const Rect whole{it.data->x, it.data->y, it.data->width, it.data->height};
+      Rect usable = Intersection(whole, work);
+      if (usable.w <= 0) usable = whole;  // a work area that misses it says nothing of it
+      desktop.monitors.push_back(Monitor{whole, usable, it.data->primary != 0});
+    }
   }
-  if (monitors != nullptr) XRRFreeMonitors(monitors);
-  Window root_back = None, child = None;
-  int x = 0, y = 0, win_x = 0, win_y = 0;
-  unsigned int mask = 0;
-  if (XQueryPointer(display, root, &root_back, &child, &x, &y, &win_x, &win_y, &mask))
-    desktop.pointer = Point{x, y};
-  XCloseDisplay(display);
+  std::free(monitors);
+  xcb_disconnect(connection);
   return !desktop.monitors.empty();
 }
 

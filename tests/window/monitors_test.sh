@@ -3,7 +3,7 @@
 # screen fills the window's monitor; a screen too small even for the picture gets a smaller
 # window of its shape, and the game plays in it.
 source "$(dirname "$0")/x_session.sh"
-need xrandr
+need xrandr xprop
 
 # x_position: sets X and Y, the window's place on the screen.
 x_position() {
@@ -49,6 +49,22 @@ x_launch scale-2 "$BUILD_DIR/karometteran" --scale 2
 grep -q "does not fit" "$WORK/scale-2.err" && fail "--scale 2 said it does not fit"
 x_play - "2"
 quit "--scale 2"
+
+# --- The work area of the current desktop leaves the panels and docks out; a current desktop
+# past the areas listed leaves the whole monitor. (No window manager here: the root's properties
+# are set by hand.)
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1920,1080,400,300,1000,600
+for case in "1:640:400:400:300:1400:900" "0:1280:800:0:0:1920:1080" \
+  "4294967295:1280:800:0:0:1920:1080"; do
+  IFS=: read -r current w h left top right bottom <<<"$case"
+  xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP "$current"
+  x_launch "desktop-$current" "$BUILD_DIR/karometteran"
+  size_is "current desktop $current" "$w" "$h"
+  inside "current desktop $current" "$left" "$top" "$right" "$bottom"
+  x_play - "2"
+  quit "current desktop $current"
+done
+xprop -root -remove _NET_WORKAREA -remove _NET_CURRENT_DESKTOP
 
 # --- The same screen split into two monitors. ------------------------------------------------
 xrandr --setmonitor left 960/254x1080/286+0+0 screen >/dev/null &&

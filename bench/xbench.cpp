@@ -7,7 +7,7 @@
 //
 // --game-arg passes an option to the game, --fullscreen for instance, to measure it at the
 // scale a full screen gives. --keys-only 1 measures the keys alone: no start-up, waiting or
-// replay figures.
+// replay figures; --runs 0 measures the start-ups alone.
 //
 // Each figure is given for the game, the reference and the floor (bench/xlib_floor.cpp, the least
 // any program can do on the X server), with the game's ratio to the other two. For each program,
@@ -803,7 +803,7 @@ int main(int argc, char** argv) {
     } else if (flag == "--floor") {
       floor = value;
     } else if (flag == "--runs") {
-      runs = std::max(1, std::atoi(value.c_str()));
+      runs = std::max(0, std::atoi(value.c_str()));
     } else if (flag == "--start-runs") {
       start_runs = std::max(1, std::atoi(value.c_str()));
     } else if (flag == "--keys-only") {

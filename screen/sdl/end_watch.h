@@ -1,10 +1,16 @@
-// Every ending of the window's program is prompt: a watch, on a thread of its own, takes
-// SIGTERM and SIGINT, asks the program to end, and ends the process itself when the program's
-// own ending does not finish in time. It also gives up on a display that does not answer.
+// Every ending of the window's program is prompt: a watch takes SIGTERM and SIGINT, asks the
+// program to end, and ends the process itself when the program's own ending does not finish in
+// time. It also gives up on a display that does not answer.
 //
 // The program's ending can wait on what it cannot hurry: a connection to a display that accepts
 // it and says nothing, an X server that is stopped (the window's teardown waits for its
 // replies), a sound driver that hangs. The watch does not wait on any of them.
+//
+// While the window opens the watch has no thread, only a timer whose signal ends the process at
+// the deadline: once a process has a second thread, every read of a C stream takes a lock, and
+// the display's libraries read their tables (the compose table of the input method, half a
+// megabyte) a character at a time, which made the window's opening several milliseconds
+// longer. From Running on, the watch is a thread of its own.
 #pragma once
 
 #include <chrono>
@@ -31,9 +37,8 @@ class EndWatch {
   EndWatch(const EndWatch&) = delete;
   EndWatch& operator=(const EndWatch&) = delete;
 
-  // Starts the watch. From here on SIGTERM and SIGINT reach the watch alone: they are blocked
-  // in the calling thread and in every thread it starts later, so this comes before any other
-  // thread exists. False, with the reason, when it cannot start.
+  // Starts the watch: from here on it takes SIGTERM and SIGINT. It comes before any other thread
+  // exists, on the thread that opens the window. False, with the reason, when it cannot start.
   bool Start(std::string& error);
 
   // The window is being opened on this display: unless it is open within kConnectTime, the
@@ -41,7 +46,10 @@ class EndWatch {
   // ends the process with status 1.
   void Connecting(const std::string& display);
   // The program runs: a signal calls `ask_end` (on a thread of the watch's) to ask it to end.
-  void Running(std::function<void()> ask_end);
+  // The watch's thread starts here, and SIGTERM and SIGINT reach it alone from now on: they are
+  // blocked in the calling thread and in every thread it starts later. False, with the reason,
+  // when the thread cannot start.
+  bool Running(std::function<void()> ask_end, std::string& error);
   // The program is ending with this status: unless Ended comes within kEndGrace, the process
   // ends with it.
   void Ending(int status);
@@ -54,6 +62,8 @@ class EndWatch {
 
   void Watch();
   void Set(Phase phase, Clock::time_point deadline);
+  // Without the thread: the timer set for the deadline and for what the phase does there.
+  void ArmAlarm();
   // On the watch's thread: a signal came.
   void Signalled();
   // Starts the asker where a signal came and the program runs.
@@ -67,6 +77,7 @@ class EndWatch {
   std::function<void()> ask_end_;
   bool signalled_ = false;  // a signal asked the program to end
   bool asking_ = false;     // the asker was started
+  bool threadless_ = true;  // the window opens: the timer keeps the deadline
   std::thread thread_;
   std::thread asker_;  // asks the program to end; it may wait on a display that does not answer
   // Held while the program is asked to end, so that its teardown never runs meanwhile.

@@ -3,15 +3,27 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace screen {
 namespace {
 
-// Where stderr really goes while a QuietStderr is held (-1 while none is), and what guards it.
+// Where stderr really goes while a QuietStderr is held (-1 while none is), and what guards it
+// against another thread. It is set before descriptor 2 is pointed elsewhere and cleared before
+// it is closed, so that a signal handler on the holding thread always finds an open one.
 std::mutex g_saved_mutex;
-int g_saved = -1;
+std::atomic<int> g_saved{-1};
+
+void WriteAll(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(fd, text, size);
+    if (wrote <= 0) return;  // nowhere to say it
+    text += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+}
 
 }  // namespace
 
@@ -21,8 +33,8 @@ QuietStderr::QuietStderr(int into) {
   saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
   const int null = into >= 0 ? dup(into) : open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (saved_ >= 0 && null >= 0) {
-    dup2(null, STDERR_FILENO);
     g_saved = saved_;
+    dup2(null, STDERR_FILENO);
   }
   if (null >= 0) close(null);
 }
@@ -32,15 +44,19 @@ QuietStderr::~QuietStderr() {
   std::fflush(stderr);
   std::lock_guard lock(g_saved_mutex);
   dup2(saved_, STDERR_FILENO);
-  close(saved_);
   g_saved = -1;
+  close(saved_);
 }
 
 void SayOnStderr(const std::string& text) {
   std::lock_guard lock(g_saved_mutex);
-  if (write(g_saved >= 0 ? g_saved : STDERR_FILENO, text.data(), text.size()) < 0) {
-    // Nowhere to say it.
-  }
+  const int saved = g_saved;
+  WriteAll(saved >= 0 ? saved : STDERR_FILENO, text.data(), text.size());
+}
+
+void SayOnStderrInSignal(const char* text, std::size_t size) {
+  const int saved = g_saved;
+  WriteAll(saved >= 0 ? saved : STDERR_FILENO, text, size);
 }
 
 }  // namespace screen

@@ -1,6 +1,7 @@
 // A guard that silences what libraries under the platform layer print on stderr themselves.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace screen {
@@ -9,8 +10,8 @@ namespace screen {
 // themselves, many lines at a time. While one of these is held, that goes nowhere; the program
 // tells the outcome itself, in one line. It points descriptor 2 elsewhere for the whole
 // process, so it is held on the main thread alone, while no other thread runs (the window's
-// opening: the end watch, which may run then, writes through SayOnStderr); the sound's thread
-// quiets its libraries in their own ways.
+// opening: the end watch, which may interrupt it then, writes through SayOnStderrInSignal); the
+// sound's thread quiets its libraries in their own ways.
 class QuietStderr {
  public:
   QuietStderr() : QuietStderr(-1) {}
@@ -27,5 +28,8 @@ class QuietStderr {
 // Writes the text where stderr really goes, even while a QuietStderr is held; from any thread.
 // Allocates nothing.
 void SayOnStderr(const std::string& text);
+// The same from a signal handler that interrupted the thread holding the QuietStderr, or any
+// thread while no other runs: it takes no lock and allocates nothing.
+void SayOnStderrInSignal(const char* text, std::size_t size);
 
 }  // namespace screen

@@ -66,7 +66,11 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
       watch.Ending(1);
       return 1;
     }
-    watch.Running([&window] { window.AskToEnd(); });
+    if (!watch.Running([&window] { window.AskToEnd(); }, error)) {
+      SayCannotOpen(error);
+      watch.Ending(1);
+      return 1;
+    }
     if (settings.keep) {
       KeptFile kept(settings.keep_folder, ProgramName());
       status =

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace app {
 namespace {
@@ -59,6 +59,24 @@ const char* YesNo(bool value) {
   return value ? "yes" : "no";
 }
 
+// The file's first `limit` bytes; false when it cannot be opened. Read without a C++ stream, whose
+// first use sets up the library's locales: the window's start has no time for it.
+bool ReadStart(const std::string& path, std::size_t limit, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  char buffer[4096];
+  while (text.size() < limit) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  if (text.size() > limit) text.resize(limit);
+  return true;
+}
+
 bool MakeFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
@@ -72,9 +90,12 @@ bool MakeFolders(const std::string& folder) {
 Settings ReadSettings(const std::string& text, const std::string& where,
                       std::vector<std::string>& complaints) {
   Settings settings;
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
+  int number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
     const std::string content = Trim(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     const std::string at = where + ":" + std::to_string(number) + ": ";
@@ -152,14 +173,9 @@ Settings Left(Settings file, const screen::StartSettings& start, const screen::W
 }
 
 Settings LoadSettings(const std::string& path) {
-  if (path.empty()) return Settings();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Settings();
-  std::string text;
-  char buffer[4096];
   // A settings file is small: what lies past its first 64 kB is no setting.
-  while (text.size() < 65536 && in.read(buffer, sizeof buffer).gcount() > 0)
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  if (path.empty() || !ReadStart(path, 65536, text)) return Settings();
   std::vector<std::string> complaints;
   Settings settings = ReadSettings(text, path, complaints);
   for (const std::string& complaint : complaints)
@@ -170,12 +186,8 @@ Settings LoadSettings(const std::string& path) {
 bool SaveSettings(const std::string& path, const Settings& settings) {
   if (path.empty()) return false;
   const std::string text = WriteSettings(settings);
-  {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream old;
-    if (in) old << in.rdbuf();
-    if (in && old.str() == text) return true;
-  }
+  std::string old;
+  if (ReadStart(path, text.size() + 1, old) && old == text) return true;
   if (!MakeFolders(path.substr(0, path.rfind('/')))) return false;
   const std::string fresh = path + ".new";
   const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -31,7 +31,7 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   if (!video_.Open(title, settings, error)) return false;
   // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
   SetPointerMap(settings.pointer);
-  if (!settings.pointer.empty()) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  pointing_ = !settings.pointer.empty();
   if (settings.mute) {
     sound_ = std::make_unique<SilentSound>();
   } else {
@@ -127,6 +127,9 @@ void SdlBackend::Point(const InputEvent& input) {
 }
 
 void SdlBackend::ShowHand(bool hand) {
+  if (!pointing_) return;
+  // Made when first wanted: the cursor theme is read from disk, a millisecond of the start.
+  if (hand && hand_ == nullptr) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   if (hand_ != nullptr) SDL_SetCursor(hand ? hand_ : SDL_GetDefaultCursor());
 }
 

@@ -55,7 +55,8 @@ class SdlBackend final : public PacedBackend {
   SdlVideo video_;  // first in, last out: SDL itself goes with it
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
-  SDL_Cursor* hand_ = nullptr;  // shown where a press of the pointer acts
+  bool pointing_ = false;       // a press of the pointer acts somewhere
+  SDL_Cursor* hand_ = nullptr;  // shown where it does; made the first time it is shown
 };
 
 }  // namespace screen

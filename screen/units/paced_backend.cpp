@@ -28,6 +28,7 @@ bool PacedBackend::Drawn() const {
 void PacedBackend::Show() {
   Present();
   last_present_ = pacer_.now();
+  shown_ = true;
 }
 
 void PacedBackend::PacedSleep(double seconds) {
@@ -36,7 +37,9 @@ void PacedBackend::PacedSleep(double seconds) {
 }
 
 void PacedBackend::Service() {
-  PumpEvents();
+  // Until the first picture is out the events wait: those of the window's opening (its mapping,
+  // the focus, the input method) take a millisecond and more to handle, and none changes it.
+  if (shown_) PumpEvents();
   double now = pacer_.now();
   const double ahead = pacer_.Ahead(g_statements);
   bool waited = false;
@@ -52,6 +55,7 @@ void PacedBackend::Service() {
     if (waited || ahead > -shortest_wait_ || since >= RefreshSeconds()) {
       Present();
       last_present_ = now;
+      shown_ = true;
     } else {
       const auto wait = static_cast<std::uint64_t>((RefreshSeconds() - since) / kStatementSeconds);
       g_service_due = g_statements + std::min(kServiceStatements, wait + 1);
@@ -61,10 +65,16 @@ void PacedBackend::Service() {
 
 std::string PacedBackend::ReadKey() {
   Reads(Reading::kWait);
-  PumpEvents();
+  const bool first = !shown_;
+  if (!first) PumpEvents();
   // What the program drew last is shown when its clock comes to it, as in a service, whether a
   // key waits or not: the end of a replay keeps its last pause.
   if (pacer_.Ahead(g_statements) > shortest_wait_) pacer_.CatchUpBeforeRead(g_statements);
+  if (first) {
+    // The first picture, then the events that waited for it (as in a service).
+    if (NeedsPresent()) Show();
+    PumpEvents();
+  }
   std::string key;
   if (!TakeKey(Reading::kWait, key)) {
     if (NeedsPresent()) Show();

@@ -100,6 +100,7 @@ class PacedBackend : public Backend {
   Pacer pacer_;
   double shortest_wait_;
   double last_present_ = -1e9;
+  bool shown_ = false;       // a picture was shown since the platform opened
   std::uint64_t fresh_ = 0;  // the model's generation when the program began
 };
 

@@ -1,10 +1,10 @@
 #include "screen/units/keeper.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,23 +29,69 @@ struct Refused {
   std::string why;
 };
 
-// Whether two screens show the same, with the same text position and colour.
-bool SameScreen(const Model& a, const Model& b) {
-  if (a.column() != b.column() || a.row() != b.row() || a.colour() != b.colour()) return false;
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const Cell& x = a.At(column, row);
-      const Cell& y = b.At(column, row);
-      if (x.ch != y.ch || x.colour != y.colour || x.part != y.part) return false;
+// What a screen shows, with its text position and colour, held small: the text, and the picture
+// as runs of one colour (a few kilobytes, where a copy of the model is nearly 300).
+class ScreenPrint {
+ public:
+  explicit ScreenPrint(const Model& model)
+      : column_(model.column()), row_(model.row()), colour_(model.colour()) {
+    text_.reserve(static_cast<std::size_t>(kColumns) * kRows);
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const Cell& cell = model.At(column, row);
+        text_.push_back(Letter{cell.ch, cell.colour, cell.part});
+      }
     }
-  }
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint8_t colour = model.Pixel(x, y);
+        if (runs_.empty() || runs_.back().colour != colour) runs_.push_back(Run{colour, 0});
+        ++runs_.back().length;
+      }
     }
+    runs_.shrink_to_fit();
   }
-  return true;
-}
+
+  // Whether the model shows the same, with the same text position and colour.
+  bool Shows(const Model& model) const {
+    if (model.column() != column_ || model.row() != row_ || model.colour() != colour_) return false;
+    std::size_t at = 0;
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column, ++at) {
+        const Cell& cell = model.At(column, row);
+        const Letter& letter = text_[at];
+        if (cell.ch != letter.ch || cell.colour != letter.colour || cell.part != letter.part)
+          return false;
+      }
+    }
+    auto run = runs_.begin();
+    std::uint32_t left = run->length;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (left == 0) left = (++run)->length;
+        if (model.Pixel(x, y) != run->colour) return false;
+        --left;
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Letter {
+    char32_t ch;
+    std::uint8_t colour;
+    Cell::Part part;
+  };
+  struct Run {
+    std::uint8_t colour;
+    std::uint32_t length;
+  };
+
+  int column_, row_;
+  std::uint8_t colour_;
+  std::vector<Letter> text_;
+  std::vector<Run> runs_;  // the picture's pixels row by row, never empty
+};
 
 class Keeper final : public Backend {
   // Calls the live backend; an end it throws is the window's, not the program's.
@@ -104,7 +150,7 @@ class Keeper final : public Backend {
   }
 
   std::string ReadKey() override {
-    if (!first_) first_ = std::make_unique<Model>(TheModel());
+    if (!first_) first_.emplace(TheModel());
     if (replaying_) {
       if (cursor_ == events_.size()) {
         HandOver();
@@ -164,7 +210,7 @@ class Keeper final : public Backend {
   void Commit() {
     if (keep_nothing_) return;
     bool changed = !pending_.empty();
-    if (changed && first_ && SameScreen(TheModel(), *first_)) {
+    if (changed && first_ && first_->Shows(TheModel())) {
       // The program shows what it showed at its first prompt: it is where it began (the game's
       // disk-count prompt, whose answer replaces all that came before), and a journal from
       // here on brings it back as well as the whole would.
@@ -212,7 +258,7 @@ class Keeper final : public Backend {
   std::string body_;                   // the events up to the last prompt
   bool kept_ = false;                  // whether the store may hold a journal
   std::vector<JournalEvent> pending_;  // since the last prompt
-  std::unique_ptr<Model> first_;       // the screen at the first prompt
+  std::optional<ScreenPrint> first_;   // the screen at the first prompt
   bool polled_ = false;
   std::uint64_t last_poll_ = 0;
   bool closed_ = false;

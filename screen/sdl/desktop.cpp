@@ -11,11 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <future>
-#include <optional>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 namespace screen {
 namespace {
@@ -127,33 +122,7 @@ bool QueryX11(Desktop& desktop) {
   return !desktop.monitors.empty();
 }
 
-// The answer of a query begun while SDL's video starts; none where none was begun.
-std::future<std::optional<Desktop>> g_early;
-
-std::optional<Desktop> AskX11() {
-  Desktop desktop;
-  if (!QueryX11(desktop)) return std::nullopt;
-  return desktop;
-}
-
 }  // namespace
-
-void StartDesktopQuery() {
-  g_early = {};
-  const char* display = std::getenv("DISPLAY");
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (display == nullptr || *display == '\0' ||
-      (asked != nullptr && *asked != '\0' && std::strcmp(asked, "x11") != 0))
-    return;
-  std::packaged_task<std::optional<Desktop>()> task(AskX11);
-  std::future<std::optional<Desktop>> answer = task.get_future();
-  try {
-    std::thread(std::move(task)).detach();
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: asked when needed
-  }
-  g_early = std::move(answer);
-}
 
 void PrepareDesktopWindow(const std::string& window_class) {
   if (!window_class.empty()) {
@@ -180,14 +149,9 @@ void SetLegacyTitle(SDL_Window* window, const char* title, const char* fallback)
 }
 
 Desktop QueryDesktop() {
-  std::optional<std::optional<Desktop>> early;
-  if (g_early.valid()) early = g_early.get();
   Desktop desktop;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
-    if (early.has_value() && early->has_value()) return std::move(**early);
-    if (!early.has_value() && QueryX11(desktop)) return desktop;
-  }
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0 && QueryX11(desktop)) return desktop;
   desktop = Desktop{};
   // SDL's displays; the first is the primary.
   const int count = SDL_GetNumVideoDisplays();

@@ -28,15 +28,9 @@ void PrepareDesktopWindow(const std::string& window_class);
 // neither can hold it. _NET_WM_NAME keeps the UTF-8 title.
 void SetLegacyTitle(SDL_Window* window, const char* title, const char* fallback);
 
-// Begins asking the X server what QueryDesktop tells, on a thread of its own, so that the
-// answer comes while SDL's video starts; only where SDL is to connect to the same server
-// (DISPLAY set, no other driver asked for).
-void StartDesktopQuery();
-
-// Asks the display, SDL's video started, or takes the answer StartDesktopQuery began. On X11
-// the monitors are the X server's own (RandR's, which a desktop may split or join as it likes:
-// SDL sees only the outputs), their usable areas what the window manager's work area leaves of
-// them; elsewhere SDL's displays.
+// Asks the display, SDL's video started. On X11 the monitors are the X server's own (RandR's,
+// which a desktop may split or join as it likes: SDL sees only the outputs), their usable areas
+// what the window manager's work area leaves of them; elsewhere SDL's displays.
 Desktop QueryDesktop();
 
 }  // namespace screen

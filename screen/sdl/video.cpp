@@ -69,7 +69,6 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
     error = TooFewDescriptors();
     return false;
   }
-  StartDesktopQuery();
   bool started = false;
   {
     QuietStderr quiet;

@@ -112,9 +112,8 @@ void SdlSound::Beep() {
   }
   // The last thread has closed its device and is returning, or is long gone.
   Join();
-  // SIGTERM and SIGINT are the end watch's alone (the start-up blocks them before any thread
-  // exists): the sound's threads (this one and the driver's, which it starts) never take them,
-  // wherever the sound is started from.
+  // SIGTERM and SIGINT are the end watch's alone: the sound's threads (this one and the
+  // driver's, which it starts) never take them, wherever and whenever the sound is started.
   sigset_t block, old;
   sigemptyset(&block);
   sigaddset(&block, SIGTERM);

@@ -143,11 +143,11 @@ std::string Model::RowText(int row) const {
 
 // Paints the set pixels of every visible glyph that reaches into the part, over a picture that
 // already holds the graphics, and none outside the part; paint(line, x, colour) sets pixel x of
-// a picture row. The bits of a glyph row are visited set bit by set bit, so a sparse glyph
-// costs little.
+// a picture row. `out` holds the picture's rows from first_row on. The bits of a glyph row are
+// visited set bit by set bit, so a sparse glyph costs little.
 template <typename Pixel, typename Paint>
 static void PaintText(const std::array<Cell, kColumns * kRows>& cells, const Rect& part, Pixel* out,
-                      Paint paint) {
+                      int first_row, Paint paint) {
   const int right = part.x + part.w, bottom = part.y + part.h;
   // A full-width character starts up to one column left of the part.
   const int first_column = std::max(part.x / 8 - 1, 0);
@@ -156,7 +156,6 @@ static void PaintText(const std::array<Cell, kColumns * kRows>& cells, const Rec
     const int top = RowTop(row);
     const int from = std::max(part.y - top, 0), to = std::min(bottom - top, kGlyphHeight);
     if (from >= to) continue;
-    Pixel* row_top = out + top * kWidth;
     for (int column = first_column; column <= last_column; ++column) {
       const Cell& cell = cells[row * kColumns + column];
       if (cell.part == Cell::kRight || cell.ch == U' ') continue;
@@ -166,12 +165,11 @@ static void PaintText(const std::array<Cell, kColumns * kRows>& cells, const Rec
       const int lo = std::clamp(part.x - left, 0, 16), hi = std::clamp(right - left, 0, 16);
       const unsigned inside = (0xFFFFu >> lo) & ~(0xFFFFu >> hi);
       if (inside == 0) continue;
-      Pixel* glyph_left = row_top + left;
       for (int y = from; y < to; ++y) {
         unsigned bits = (wide ? (cell.glyph[2 * y] << 8) | cell.glyph[2 * y + 1]
                               : static_cast<unsigned>(cell.glyph[y]) << 8) &
                         inside;
-        Pixel* line = glyph_left + y * kWidth;
+        Pixel* line = out + static_cast<std::ptrdiff_t>(top + y - first_row) * kWidth + left;
         while (bits != 0) {
           const int x = __builtin_clz(bits) - 16;  // leftmost set bit of the 16
           paint(line, x, cell.colour);
@@ -248,28 +246,29 @@ static void ToRgb(const std::uint8_t* from, std::uint32_t* out, int w, int h,
 
 void Model::Compose(std::uint8_t* out) const {
   std::memcpy(out, plane_.data(), plane_.size());
-  PaintText(cells_, Rect{0, 0, kWidth, kHeight}, out,
+  PaintText(cells_, Rect{0, 0, kWidth, kHeight}, out, 0,
             [](std::uint8_t* line, int x, std::uint8_t colour) { line[x] = colour; });
 }
 
 void Model::ComposeWith(const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
-                        const Rect& part) const {
-  const int x1 = std::max(part.x, 0), y1 = std::max(part.y, 0);
+                        const Rect& part, int first_row) const {
+  const int x1 = std::max(part.x, 0), y1 = std::max({part.y, first_row, 0});
   const int x2 = std::min(part.x + part.w, kWidth), y2 = std::min(part.y + part.h, kHeight);
   if (x1 >= x2 || y1 >= y2) return;
   const std::size_t at = static_cast<std::size_t>(y1) * kWidth + x1;
-  ToRgb(plane_.data() + at, out + at, x2 - x1, y2 - y1, colours.data());
-  PaintText(cells_, Rect{x1, y1, x2 - x1, y2 - y1}, out,
+  ToRgb(plane_.data() + at, out + (at - static_cast<std::size_t>(first_row) * kWidth), x2 - x1,
+        y2 - y1, colours.data());
+  PaintText(cells_, Rect{x1, y1, x2 - x1, y2 - y1}, out, first_row,
             [&colours](std::uint32_t* line, int x, std::uint8_t colour) {
               line[x] = colours[colour & 15];
             });
 }
 
-void Model::ComposeRgb(std::uint32_t* out, const Rect& part) const {
+void Model::ComposeRgb(std::uint32_t* out, const Rect& part, int first_row) const {
   std::array<std::uint32_t, 16> argb;
   for (std::size_t i = 0; i < argb.size(); ++i)
     argb[i] = 0xFF000000u | kPalette[i];
-  ComposeWith(argb, out, part);
+  ComposeWith(argb, out, part, first_row);
 }
 
 void Model::ComposeRgba(std::uint8_t* out, const Rect& part) const {
@@ -280,7 +279,7 @@ void Model::ComposeRgba(std::uint8_t* out, const Rect& part) const {
                                    static_cast<std::uint8_t>(kPalette[i]), 0xFF};
     std::memcpy(&rgba[i], bytes, sizeof bytes);  // the bytes in order, whatever the machine's
   }
-  ComposeWith(rgba, reinterpret_cast<std::uint32_t*>(out), part);
+  ComposeWith(rgba, reinterpret_cast<std::uint32_t*>(out), part, 0);
 }
 
 std::uint8_t Model::ComposedPixel(int x, int y) const {

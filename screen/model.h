@@ -85,7 +85,10 @@ class Model {
   // The same picture as 0xRRGGBB (alpha 0xFF in the top byte), into 640 by 400 pixels; with a
   // part, only the pixels of that part of them are written.
   void ComposeRgb(std::uint32_t* out) const { ComposeRgb(out, Rect{0, 0, kWidth, kHeight}); }
-  void ComposeRgb(std::uint32_t* out, const Rect& part) const;
+  void ComposeRgb(std::uint32_t* out, const Rect& part) const { ComposeRgb(out, part, 0); }
+  // The part into a band of whole rows of 640 pixels: `out` holds the picture's rows from
+  // first_row on, as many as the part needs.
+  void ComposeRgb(std::uint32_t* out, const Rect& part, int first_row) const;
   // The same picture as the bytes R, G, B, A of each pixel, a web canvas's order.
   void ComposeRgba(std::uint8_t* out) const { ComposeRgba(out, Rect{0, 0, kWidth, kHeight}); }
   void ComposeRgba(std::uint8_t* out, const Rect& part) const;
@@ -110,7 +113,7 @@ class Model {
   void Blank(int column, int row);
   void Changed() { ++generation_; }
   void ComposeWith(const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
-                   const Rect& part) const;
+                   const Rect& part, int first_row) const;
 
   std::array<std::uint8_t, kWidth * kHeight> plane_{};
   std::array<Cell, kColumns * kRows> cells_{};

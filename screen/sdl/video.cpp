@@ -126,7 +126,7 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
     surface = SDL_GetWindowSurface(window_) != nullptr;
   }
   if (surface) {
-    picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kWidth, kHeight, 32, kWidth * 4,
+    picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.get(), kWidth, kHeight, 32, kWidth * 4,
                                                   SDL_PIXELFORMAT_ARGB8888);
   }
   if (picture_ == nullptr) {
@@ -200,19 +200,16 @@ void SdlVideo::Present() {
   const Placement place = PlacePicture(width, height, fit_);
   if (damaged_ || surface != surface_ || place.rect != place_) {
     // All of it, on a black surround.
-    model_.ComposeRgb(pixels_.data());
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    Scale(surface, place, Rect{0, 0, kWidth, kHeight});
+    Draw(surface, place, Rect{0, 0, kWidth, kHeight});
     Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
     surface_ = surface;
     place_ = place.rect;
   } else if (changed.any()) {
     // Only the tiles the model marked: composed, scaled and sent.
     std::vector<SDL_Rect> parts;
-    for (const Rect& part : changed.Rects()) {
-      model_.ComposeRgb(pixels_.data(), part);
-      parts.push_back(Scale(surface, place, part));
-    }
+    for (const Rect& part : changed.Rects())
+      parts.push_back(Draw(surface, place, part));
     Send(surface, parts);
   }
   damaged_ = false;
@@ -231,9 +228,24 @@ bool SdlVideo::PicturePointAt(int x, int y, int& px, int& py) {
                       py);
 }
 
+SDL_Rect SdlVideo::Draw(SDL_Surface* surface, const Placement& place, const Rect& from) {
+  if (!place.whole() || !IsRgb(surface)) {
+    model_.ComposeRgb(pixels_.get(), from);
+    return Scale(surface, place, from);
+  }
+  // A band of rows at a time, composed and repeated while it is in the cache.
+  for (int y = from.y; y < from.y + from.h; y += kBandRows) {
+    const Rect band{from.x, y, from.w, std::min(kBandRows, from.y + from.h - y)};
+    model_.ComposeRgb(band_.data(), band, y);
+    Repeat(surface, place, band, band_.data() + band.x);
+  }
+  const int scale = place.scale;
+  return SDL_Rect{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
+                  from.h * scale};
+}
+
 SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {
   const bool rgb = IsRgb(surface);
-  if (place.whole() && rgb) return Repeat(surface, place, from);
   if (place.whole()) {
     // Each pixel a square: SDL's own stretch repeats pixels exactly, converting them.
     const int scale = place.scale;
@@ -250,7 +262,7 @@ SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rec
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return SDL_Rect{0, 0, 0, 0};
     auto* origin = static_cast<std::uint8_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(place.rect.y) * surface->pitch + place.rect.x * 4;
-    part = scaler_.Scale(pixels_.data(), from, reinterpret_cast<std::uint32_t*>(origin),
+    part = scaler_.Scale(pixels_.get(), from, reinterpret_cast<std::uint32_t*>(origin),
                          surface->pitch / 4);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
@@ -265,7 +277,7 @@ SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rec
       if (scaled_surface_ == nullptr) return SDL_Rect{0, 0, 0, 0};
       SDL_SetSurfaceBlendMode(scaled_surface_, SDL_BLENDMODE_NONE);
     }
-    part = scaler_.Scale(pixels_.data(), from, scaled_.data(), place.rect.w);
+    part = scaler_.Scale(pixels_.get(), from, scaled_.data(), place.rect.w);
     SDL_Rect source = ToSdl(part);
     SDL_Rect to{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
     SDL_BlitSurface(scaled_surface_, &source, surface, &to);
@@ -273,7 +285,8 @@ SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rec
   return SDL_Rect{place.rect.x + part.x, place.rect.y + part.y, part.w, part.h};
 }
 
-SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Rect& from) {
+SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Rect& from,
+                          const std::uint32_t* source) {
   const int scale = place.scale;
   const SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
                     from.h * scale};
@@ -281,7 +294,7 @@ SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Re
   const int pitch = surface->pitch / 4;
   auto* out = static_cast<std::uint32_t*>(surface->pixels) +
               static_cast<std::ptrdiff_t>(to.y) * pitch + to.x;
-  const std::uint32_t* in = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * kWidth + from.x;
+  const std::uint32_t* in = source;
   for (int y = 0; y < from.h; ++y, in += kWidth) {
     // One row of the window repeats each pixel, the rows under it repeat that row.
     std::uint32_t* first = out + static_cast<std::ptrdiff_t>(y) * scale * pitch;

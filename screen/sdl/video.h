@@ -62,11 +62,16 @@ class SdlVideo {
   void Present();
 
  private:
-  // Scales the picture's part `from` to the placement into the surface; gives the part of the
-  // surface written.
+  // Composes the picture's part `from` and scales it to the placement into the surface; gives
+  // the part of the surface written.
+  SDL_Rect Draw(SDL_Surface* surface, const Placement& place, const Rect& from);
+  // The same through the composed picture: scaled sharply, or by SDL where the surface's pixels
+  // are not 0xRRGGBB.
   SDL_Rect Scale(SDL_Surface* surface, const Placement& place, const Rect& from);
-  // The same at a whole multiple, each pixel repeated, straight into pixels 0xRRGGBB.
-  SDL_Rect Repeat(SDL_Surface* surface, const Placement& place, const Rect& from);
+  // At a whole multiple into pixels 0xRRGGBB, each pixel repeated: the part's pixels from
+  // `source`, rows kWidth apart.
+  SDL_Rect Repeat(SDL_Surface* surface, const Placement& place, const Rect& from,
+                  const std::uint32_t* source);
   // Where the picture is drawn: the window's surface, or pixels of the window's size that are
   // converted to show; null when there is none. Sets the size of it the window shows.
   SDL_Surface* Target(int& width, int& height);
@@ -81,9 +86,13 @@ class SdlVideo {
   int real_width_ = 0, real_height_ = 0;  // 0: as SDL has it
   SDL_Surface* own_ = nullptr;            // the target where the window's format is not SDL's
   bool show_own_ = false;
-  // The composed picture, ARGB, brought up to date tile by tile.
-  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  // The composed picture, ARGB, brought up to date tile by tile where the scale is no whole
+  // multiple or SDL converts: left unwritten, and so costing no memory, at whole multiples
+  // into pixels 0xRRGGBB, which a band of rows at a time serves.
+  std::unique_ptr<std::uint32_t[]> pixels_{new std::uint32_t[kWidth * kHeight]};
   SDL_Surface* picture_ = nullptr;  // the same pixels, for blitting
+  static constexpr int kBandRows = 16;
+  std::vector<std::uint32_t> band_ = std::vector<std::uint32_t>(kWidth * kBandRows);
   // Where the window shows the picture: a present sends only the changed tiles while it stays.
   SDL_Surface* surface_ = nullptr;
   Rect place_;

@@ -161,5 +161,45 @@ TEST(Tiles, APartIsComposedAloneInEitherByteOrder) {
   EXPECT_GT(text, 0) << "the part holds some of the text";
 }
 
+// A part composed into a band of rows (as the window composes a whole multiple) holds the same
+// pixels as those rows of the whole picture, and the band none outside the part: bands that
+// cut a text row, reach the last row, or hold a narrow part.
+TEST(Tiles, APartComposedIntoABandOfRowsIsThoseRowsOfTheWhole) {
+  Model m;
+  m.FillBox(40, 10, 600, 390, 4);
+  m.Locate(2, 1);
+  m.SetColour(14);
+  m.PutText("円盤の数 ABC");
+  m.Locate(70, 24);
+  m.PutText("移動");
+  std::vector<std::uint32_t> whole(kWidth * kHeight);
+  m.ComposeRgb(whole.data());
+  struct Case {
+    Rect part;
+    int first_row;
+  };
+  const Case cases[] = {
+      {{0, 16, kWidth, 16}, 16},                    // the first text row's top half of its glyphs
+      {{0, 28, kWidth, 16}, 28},                    // through the middle of a text row
+      {{8, 30, 40, 5}, 26},                         // narrow, below the band's first row
+      {{560, kHeight - 16, 80, 16}, kHeight - 16},  // the last rows
+  };
+  for (const Case& c : cases) {
+    const int rows = c.part.y + c.part.h - c.first_row;
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(kWidth) * rows, 0x12345678u);
+    m.ComposeRgb(band.data(), c.part, c.first_row);
+    for (int y = c.first_row; y < c.first_row + rows; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint32_t got = band[static_cast<std::size_t>(y - c.first_row) * kWidth + x];
+        const bool in =
+            x >= c.part.x && x < c.part.x + c.part.w && y >= c.part.y && y < c.part.y + c.part.h;
+        ASSERT_EQ(got, in ? whole[static_cast<std::size_t>(y) * kWidth + x] : 0x12345678u)
+            << "part " << c.part.x << "," << c.part.y << " " << c.part.w << "x" << c.part.h
+            << " from row " << c.first_row << ": pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace screen

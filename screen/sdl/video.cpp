@@ -35,6 +35,13 @@ WindowStart ChooseWindowStart(int asked_scale, int kept_width = 0, int kept_heig
   return start;
 }
 
+// Where a part of the picture lands at a whole multiple.
+SDL_Rect WholeMultiple(const Placement& place, const Rect& from) {
+  const int scale = place.scale;
+  return SDL_Rect{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
+                  from.h * scale};
+}
+
 // Whether the surface's pixels are 0xRRGGBB, which the picture is written into directly.
 bool IsRgb(const SDL_Surface* surface) {
   const SDL_PixelFormat* format = surface->format;
@@ -239,19 +246,15 @@ SDL_Rect SdlVideo::Draw(SDL_Surface* surface, const Placement& place, const Rect
     model_.ComposeRgb(band_.data(), band, y);
     Repeat(surface, place, band, band_.data() + band.x);
   }
-  const int scale = place.scale;
-  return SDL_Rect{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
-                  from.h * scale};
+  return WholeMultiple(place, from);
 }
 
 SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rect& from) {
   const bool rgb = IsRgb(surface);
   if (place.whole()) {
     // Each pixel a square: SDL's own stretch repeats pixels exactly, converting them.
-    const int scale = place.scale;
     SDL_Rect source = ToSdl(from);
-    SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
-                from.h * scale};
+    SDL_Rect to = WholeMultiple(place, from);
     SDL_BlitScaled(picture_, &source, surface, &to);
     return to;
   }
@@ -288,8 +291,7 @@ SDL_Rect SdlVideo::Scale(SDL_Surface* surface, const Placement& place, const Rec
 SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Rect& from,
                           const std::uint32_t* source) {
   const int scale = place.scale;
-  const SDL_Rect to{place.rect.x + from.x * scale, place.rect.y + from.y * scale, from.w * scale,
-                    from.h * scale};
+  const SDL_Rect to = WholeMultiple(place, from);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return SDL_Rect{0, 0, 0, 0};
   const int pitch = surface->pitch / 4;
   auto* out = static_cast<std::uint32_t*>(surface->pixels) +

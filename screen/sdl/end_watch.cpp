@@ -211,11 +211,7 @@ void EndWatch::ArmAlarm() {
   sigset_t held = EndSignals(), was;
   sigaddset(&held, kAlarmSignal);
   pthread_sigmask(SIG_BLOCK, &held, &was);
-  if (g_signalled.exchange(false)) {
-    signalled_ = true;
-    if (phase_ != Phase::kEnding) status_ = 0;
-    deadline_ = std::min(deadline_, Clock::now() + kEndGrace);
-  }
+  if (g_signalled.exchange(false)) Signalled();  // asks nothing: the program does not run yet
   const bool says = phase_ == Phase::kConnecting && !signalled_;
   g_ending.store(phase_ == Phase::kEnding);
   g_alarm_status.store(says ? 1 : status_);

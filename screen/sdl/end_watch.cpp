@@ -164,7 +164,6 @@ bool EndWatch::Running(std::function<void()> ask_end, std::string& error) {
   itimerspec off{}, left{};
   timer_settime(g_alarm, 0, &off, &left);
   g_threadless.store(false);
-  threadless_ = false;
   ask_end_ = std::move(ask_end);
   // The display answered; a signal that came meanwhile is acted on now, in its time.
   if (g_signalled.exchange(false) || signalled_) {
@@ -202,7 +201,7 @@ void EndWatch::Ended() {
 void EndWatch::Set(Phase phase, Clock::time_point deadline) {
   phase_ = phase;
   deadline_ = deadline;
-  if (threadless_ && g_alarm_made) ArmAlarm();
+  if (g_threadless.load()) ArmAlarm();
   sem_post(&g_wake);
 }
 

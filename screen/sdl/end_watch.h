@@ -77,7 +77,6 @@ class EndWatch {
   std::function<void()> ask_end_;
   bool signalled_ = false;  // a signal asked the program to end
   bool asking_ = false;     // the asker was started
-  bool threadless_ = true;  // the window opens: the timer keeps the deadline
   std::thread thread_;
   std::thread asker_;  // asks the program to end; it may wait on a display that does not answer
   // Held while the program is asked to end, so that its teardown never runs meanwhile.

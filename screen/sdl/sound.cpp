@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/sdl/program_name.h"
+#include "screen/posix/program_name.h"
 #include "screen/units/beep.h"
 #include "screen/units/pacer.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "screen/backend.h"
+#include "screen/posix/end_watch.h"
+#include "screen/posix/kept_file.h"
+#include "screen/posix/program_name.h"
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
-#include "screen/sdl/end_watch.h"
-#include "screen/sdl/kept_file.h"
-#include "screen/sdl/program_name.h"
 #include "screen/units/keeper.h"
 
 namespace screen {

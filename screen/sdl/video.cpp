@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "screen/posix/program_name.h"
+#include "screen/posix/quiet_stderr.h"
 #include "screen/sdl/desktop.h"
-#include "screen/sdl/program_name.h"
-#include "screen/sdl/quiet_stderr.h"
 #include "screen/units/pointing.h"
 
 namespace screen {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "screen/model.h"
-#include "screen/sdl/x11_window.h"
 #include "screen/startup.h"
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
+#include "screen/x11/x11_window.h"
 
 namespace screen {
 

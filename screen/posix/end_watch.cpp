@@ -1,4 +1,4 @@
-#include "screen/sdl/end_watch.h"
+#include "screen/posix/end_watch.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -13,8 +13,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "screen/sdl/program_name.h"
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/posix/program_name.h"
+#include "screen/posix/quiet_stderr.h"
 
 namespace screen {
 namespace {

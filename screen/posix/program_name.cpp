@@ -1,4 +1,4 @@
-#include "screen/sdl/program_name.h"
+#include "screen/posix/program_name.h"
 
 #include <cerrno>
 

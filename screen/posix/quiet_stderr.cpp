@@ -1,4 +1,4 @@
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/posix/quiet_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

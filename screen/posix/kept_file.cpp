@@ -1,4 +1,4 @@
-#include "screen/sdl/kept_file.h"
+#include "screen/posix/kept_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "screen/sdl/x11_window.h"
+#include "screen/x11/x11_window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "screen/model.h"
-#include "screen/sdl/quiet_stderr.h"
+#include "screen/posix/quiet_stderr.h"
 
 namespace screen {
 namespace {

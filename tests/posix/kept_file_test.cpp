@@ -1,6 +1,6 @@
 // The desktop's store of the kept game: written whole, read back, set aside without deleting
 // anything, and locked against a second program keeping its game in the same folder.
-#include "screen/sdl/kept_file.h"
+#include "screen/posix/kept_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

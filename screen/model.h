@@ -14,10 +14,14 @@ inline constexpr int kColumns = 80;
 inline constexpr int kRows = 24;
 inline constexpr int kGlyphHeight = 16;
 
-// Colour number to 0xRRGGBB.
+// Colour number to 0xRRGGBB. Chosen so that every text the game prints can be read: black
+// (0) on the board (9) and the background (11), and the congratulation (7) on its bar (5), at
+// a contrast of 4.5:1 or more. 7 is also the lifted disk, so it is a dark grey, far from the
+// white (15) and blue (1) sets alike; 5, the disks' outline, stays between the two sets'
+// brightness so that it shows on both.
 inline constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0xAA0000, 0xAA00AA, 0x00AA00, 0x00AAAA, 0xAAAA00, 0xAAAAAA,
-    0x555555, 0x5555FF, 0xFF5555, 0xFF55FF, 0x55FF55, 0x55FFFF, 0xFFFF55, 0xFFFFFF};
+    0x000000, 0x0000AA, 0xAA0000, 0xAA00AA, 0x00AA00, 0x00AAAA, 0xAAAA00, 0x2C2C2C,
+    0x555555, 0x6666FF, 0xFF5555, 0xFF55FF, 0x55FF55, 0x55FFFF, 0xFFFF55, 0xFFFFFF};
 
 // Row r of the text grid starts at this pixel row; rows are 400/24 pixels apart, so some are
 // 17 pixels high and show one line of graphics under their 16-pixel glyphs.

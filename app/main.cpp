@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     case app::ParsedOptions::kVersion:
       return Write(app::VersionText(), "the version");
     case app::ParsedOptions::kBad:
-      std::fprintf(stderr, "karometteran: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+      std::fputs(app::Complaint(parsed.error).c_str(), stderr);
       return 2;
     case app::ParsedOptions::kRun:
       break;

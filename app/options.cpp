@@ -52,6 +52,10 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+std::string Unexpected(const std::string& arg) {
+  return "unexpected argument " + Quoted(arg) + ": the game takes no input from the command line";
+}
+
 ParsedOptions Bad(std::string error) {
   ParsedOptions parsed;
   parsed.command = ParsedOptions::kBad;
@@ -63,8 +67,14 @@ ParsedOptions Bad(std::string error) {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
+  bool options = true;  // until a "--": after it every argument is an argument
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (!options) return Bad(Unexpected(arg));
+    if (arg == "--") {
+      options = false;
+      continue;
+    }
     // --name=value is the same as --name value.
     const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, equals);
@@ -88,7 +98,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     const bool flag = name == "--help" || name == "--version" || name == "--fullscreen" ||
                       name == "--mute" || name == "--integer" || name == "--new";
     if (flag && has_value) return Bad("option " + Quoted(name) + " takes no value");
-    if (name == "--help") {
+    if (name == "--help" || arg == "-h") {
       parsed.command = ParsedOptions::kHelp;
       return parsed;
     }
@@ -107,8 +117,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Bad("unknown option " + Quoted(arg));
     } else {
-      return Bad("unexpected argument " + Quoted(arg) +
-                 "': the game takes no input from the command line");
+      return Bad(Unexpected(arg));
     }
   }
   return parsed;
@@ -127,7 +136,7 @@ std::string Usage() {
          "  --mute        open no sound device: the beeps are silent\n"
          "  --new         begin a new game: the one kept from the last run is replaced at the\n"
          "                first prompt\n"
-         "  --help        show this help and exit\n"
+         "  -h, --help    show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
          "A game that ends in any way but command 9 comes back at the next start where it was\n"
@@ -138,6 +147,10 @@ std::string Usage() {
          "                the window's size, full screen, whole multiples and --mute\n"
          "\n"
          "The keys of the game are in the manual page karometteran(6).\n";
+}
+
+std::string Complaint(const std::string& error) {
+  return "karometteran: " + error + "\nTry 'karometteran --help' for more information.\n";
 }
 
 std::string Identity() {

@@ -21,12 +21,16 @@ struct ParsedOptions {
   std::string error;               // for kBad: what is wrong, in one line
 };
 
-// Reads the arguments after the program's name, in order: --help and --version act when they
-// are reached, the first bad argument stops the reading. A later option of the same kind wins.
+// Reads the arguments after the program's name, in order: --help (-h) and --version act when
+// they are reached, the first bad argument stops the reading, and after "--" nothing is an
+// option. A later option of the same kind wins.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // The usage summary, several lines ending in a newline.
 std::string Usage();
+// What a bad command line gets on stderr: the complaint on one line, then where to look for
+// the usage, as GNU programs say it.
+std::string Complaint(const std::string& error);
 // The name and version, one line ending in a newline.
 std::string VersionText();
 // The name and version: a kept game is brought back only by the version that kept it.

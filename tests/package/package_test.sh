@@ -107,7 +107,7 @@ check_installed() {
   status=$?
   [ "$status" = 2 ] && [ ! -s "$WORK/bad.out" ] &&
     head -n 1 "$WORK/bad.err" | grep -q "^karometteran: .*'0'" &&
-    sed -n 2p "$WORK/bad.err" | grep -q '^Usage: ' ||
+    [ "$(sed -n '2,$p' "$WORK/bad.err")" = "Try 'karometteran --help' for more information." ] ||
     fail "$label: --scale 0 gave status $status and '$(cat "$WORK/bad.out" "$WORK/bad.err")'"
 
   local desktop id icon=""

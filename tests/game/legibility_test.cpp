@@ -42,10 +42,8 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {"the count prompt", ""},
-    {"three disks dealt", "3"},
-    {"a disk lifted", "4132"},
-    {"two disks solved, congratulated", "2121323232131"},
+    {"the count prompt", ""},      {"three disks dealt", "3"},
+    {"a disk lifted", "4132"},     {"two disks solved, congratulated", "2121323232131"},
     {"a replay paused", "213 5 "},
 };
 
@@ -73,16 +71,16 @@ TEST(Legibility, EveryPrintedCharacterStandsOutFromTheGraphicsBeneathIt) {
           if (contrast >= kTextContrast || unreadable++ > 0) continue;
           std::ostringstream out;
           out << "\"" << model.RowText(row) << "\" (row " << row << ", column " << column
-              << ") is colour " << int{cell.colour} << " on colour " << colour << ", "
-              << contrast << ":1";
+              << ") is colour " << int{cell.colour} << " on colour " << colour << ", " << contrast
+              << ":1";
           first = out.str();
         }
       }
     }
     EXPECT_GT(printed, 0) << scene.name << " printed nothing";
     EXPECT_EQ(unreadable, 0) << scene.name << ": " << unreadable
-                             << " pairs of a character and a colour beneath it under " << kTextContrast
-                             << ":1, the first " << first;
+                             << " pairs of a character and a colour beneath it under "
+                             << kTextContrast << ":1, the first " << first;
   }
 }
 
@@ -94,12 +92,9 @@ TEST(Legibility, TheOutlineShowsOnEveryDiskAndALiftedDiskIsNeitherSet) {
     double at_least;
     const char* what;
   } kPairs[] = {
-      {5, 15, 2.0, "the outline on a white disk"},
-      {5, 1, 2.0, "the outline on a blue disk"},
-      {5, 7, 2.0, "the outline on a lifted disk"},
-      {7, 15, 3.0, "a lifted disk beside a white one"},
-      {1, 9, 2.0, "a blue disk on the board"},
-      {7, 9, 2.0, "a lifted disk on the board"},
+      {5, 15, 2.0, "the outline on a white disk"}, {5, 1, 2.0, "the outline on a blue disk"},
+      {5, 7, 2.0, "the outline on a lifted disk"}, {7, 15, 3.0, "a lifted disk beside a white one"},
+      {1, 9, 2.0, "a blue disk on the board"},     {7, 9, 2.0, "a lifted disk on the board"},
   };
   for (const auto& pair : kPairs)
     EXPECT_GE(Contrast(pair.a, pair.b), pair.at_least) << pair.what;

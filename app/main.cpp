@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "game/game.h"
 #include "game/pointing.h"
+#include "game/spoken.h"
 #include "screen/startup.h"
 
 namespace {
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   settings.window_class = app::DesktopId();
   // A press on the board types the key of what it hit.
   settings.pointer = BoardPointerMap();
+  // Where a screen reader listens (the page), it hears what the screen says.
+  settings.spoken = SpokenScreen;
   screen::WindowLeft left;
   const int status = screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings, &left);
 #ifndef __EMSCRIPTEN__

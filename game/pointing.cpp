@@ -4,24 +4,19 @@
 
 #include <string>
 
+#include "game/board.h"
 #include "screen/model.h"
 
 namespace {
 
+using board::LevelTop;
+using board::PoleCentre;
 using screen::PointerArea;
 
-// A pole and all that is drawn for it: as wide as its largest disk (size 7, 70 pixels either
-// side of its centre line, so the 19 pixels between two poles' disks take nothing), from the
-// pole's top (y 120) through its disks and the base bar under it down to its label box (y 350).
-constexpr int kLargestSize = 7;
-constexpr int kPoleTop = 120;
-constexpr int kLabelBottom = 350;
-constexpr int PoleCentre(int pole) {
-  return 80 * (2 * pole - 1) + 8;
-}
-constexpr int LevelTop(int level) {
-  return 300 - 16 * level;
-}
+// A pole and all that is drawn for it: as wide as its largest disk (so the 19 pixels between two
+// poles' disks take nothing), from the pole's top through its disks and the base bar under it
+// down to its label box.
+constexpr int kPoleHalfWidth = board::kHalfWidthPerSize * board::kLargestSize;
 
 // Where each prompt reads its key: the text position of its answer.
 constexpr int kCountColumn = 0, kCountRow = 3;
@@ -33,8 +28,8 @@ std::string Digit(int n) {
 }
 
 PointerArea Pole(int pole, bool starts_drag, bool ends_drag) {
-  PointerArea area{PoleCentre(pole) - 10 * kLargestSize, kPoleTop,
-                   PoleCentre(pole) + 10 * kLargestSize, kLabelBottom, Digit(pole)};
+  PointerArea area{PoleCentre(pole) - kPoleHalfWidth, board::kPoleTop,
+                   PoleCentre(pole) + kPoleHalfWidth, board::kLabelBottom, Digit(pole)};
   area.starts_drag = starts_drag;
   area.ends_drag = ends_drag;
   return area;
@@ -63,9 +58,9 @@ screen::PointerMap BoardPointerMap() {
   screen::PointerPrompt count{kCountColumn, kCountRow, {}};
   for (int pole = 1; pole <= 3; ++pole) {
     for (int level = 2; level <= 5; ++level) {
-      count.areas.push_back(PointerArea{PoleCentre(pole) - 10 * kLargestSize, LevelTop(level),
-                                        PoleCentre(pole) + 10 * kLargestSize, LevelTop(level) + 15,
-                                        Digit(level)});
+      count.areas.push_back(PointerArea{PoleCentre(pole) - kPoleHalfWidth, LevelTop(level),
+                                        PoleCentre(pole) + kPoleHalfWidth,
+                                        LevelTop(level) + board::kDiskHeight, Digit(level)});
     }
   }
   // The source: a pole lifts its top disk (and may start a drag to another); a command line

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/pointer.h"
+#include "screen/spoken.h"
 
 namespace screen {
 
@@ -35,6 +36,8 @@ struct StartSettings {
   std::string window_class;
   // Where a press of the pointer types which key; none when empty (keys only).
   PointerMap pointer;
+  // What the screen says, where the runtime tells a screen reader (the page); nothing when null.
+  Speech spoken = nullptr;
 };
 
 // How the player left the window: its size (when it was not in full screen), full screen and

@@ -11,7 +11,7 @@
 //   PagePut(rgba, w, h, ...)   put:          parts of the picture scaled to its place
 //   PagePlaced(x, y, w, h, s)  placed:       page_place's answer: the picture's place in device
 //                                            pixels, and its whole scale (0: the program scales)
-//   PageSpeak(text)            speak:        what the screen says (spoken.h), for the live region
+//   PageSpeak(text)            speak:        what the screen says (a Speech), for the live region
 //   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
 //   PageBeep()                 beep:         one beep
 //   PageToggleFullScreen()     fullScreen:   F11's action

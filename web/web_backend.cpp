@@ -19,6 +19,7 @@
 #include "screen/clock_rate.h"
 #include "screen/model.h"
 #include "screen/screen.h"
+#include "screen/spoken.h"
 #include "screen/startup.h"
 #include "screen/units/beep.h"
 #include "screen/units/keys.h"
@@ -28,7 +29,6 @@
 #include "screen/units/sharp_scale.h"
 #include "web/page_contract.h"
 #include "web/page_store.h"
-#include "web/spoken.h"
 
 namespace screen {
 namespace {
@@ -147,6 +147,8 @@ class Page final : public PacedBackend {
 
   // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
   void StartPointer(const PointerMap& map) { SetPointerMap(map); }
+  // The page tells a screen reader what the screen says, as the program reads it.
+  void StartSpoken(Speech spoken) { spoken_screen_ = spoken; }
 
   // The pointer at a point of the canvas, in its device pixels; a change the program does not
   // know (the page's contract numbers them) is none.
@@ -181,7 +183,8 @@ class Page final : public PacedBackend {
   // Tells the page what the screen says, where the program waits for the player: what changed,
   // or, where nothing did but the program beeped (it asks again), the same once more.
   void Speak() {
-    std::vector<SpokenLine> lines = SpokenScreen(model());
+    if (spoken_screen_ == nullptr) return;
+    std::vector<SpokenLine> lines = spoken_screen_(model());
     const bool again = lines == spoken_ && beeps_ > 0;
     beeps_ = 0;
     if (lines == spoken_ && !again) return;
@@ -202,6 +205,7 @@ class Page final : public PacedBackend {
 
   KeyTranslator translator_;
 
+  Speech spoken_screen_ = nullptr;  // what the screen says, read off the model
   std::vector<SpokenLine> spoken_;  // what the page was told the screen says
   int beeps_ = 0;                   // beeps since then
 };
@@ -218,6 +222,7 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
   Page page(TheModel());
   page.StartPointer(settings.pointer);
+  page.StartSpoken(settings.spoken);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.

@@ -1,7 +1,7 @@
 // What the page tells a screen reader, read off the screen as the game draws it: the screen's
 // texts, and each pole's disks from the bottom with their set's colour and their size among the
 // disks in play, on every kind of screen.
-#include "web/spoken.h"
+#include "game/spoken.h"
 
 #include "tests/game/game_fixture.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> PolesSaid(const Position& p, int disks, int lifted = 0)
 
 std::vector<std::string> Said(const Session& s) {
   std::vector<std::string> texts;
-  for (const screen::SpokenLine& line : screen::SpokenScreen(s.model()))
+  for (const screen::SpokenLine& line : SpokenScreen(s.model()))
     texts.push_back(line.text);
   return texts;
 }

@@ -217,6 +217,12 @@ export function render(keys) {
           ended: /^state ended$/m.test(out)};
 }
 
+// The board's geometry as the game has it (build/render --board): each pole's centre line
+// (poles[0] is pole 1), the top of each level (levels[0] is level 1), a level's height.
+export function board() {
+  return JSON.parse(execFileSync(path.join(BUILD_DIR, 'render'), ['--board']).toString());
+}
+
 // The 24 text rows render prints for the keys.
 export function renderText(keys) {
   const script = keys.replaceAll('\\', '\\\\').replaceAll('\r', '\\r');

@@ -5,8 +5,9 @@
 import * as h from './harness.mjs';
 
 // Picture pixels of the board: a pole's centre line, a height on it, the legend's lines.
-const poleX = (pole) => 80 * (2 * pole - 1) + 8;
-const levelY = (level) => 300 - 16 * level + 8;
+const BOARD = h.board();
+const poleX = (pole) => BOARD.poles[pole - 1];
+const levelY = (level) => BOARD.levels[level - 1] + BOARD.levelHeight / 2;
 const POLE_Y = 200;
 const rowY = (row) => Math.floor((Math.floor(400 * row / 24) + Math.floor(400 * (row + 1) / 24)) / 2);
 const LEGEND_X = 548;

@@ -1,22 +1,18 @@
-#include "web/spoken.h"
+#include "game/spoken.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string>
 
-namespace screen {
+#include "game/board.h"
+
 namespace {
 
-// The board as the game draws it: three poles in colour 3 on the board's colour 9, each disk a
-// box 15 pixels high on a level 16 pixels above the last, its width 20 pixels a size, filled in
-// its set's colour and outlined in colour 5.
-constexpr int kPoleColour = 3;
-constexpr int kOutline = 5;
-constexpr int kBaseTop = 300;
-constexpr int kLevelHeight = 16;
-constexpr int kMostLevels = 11;
-constexpr int PoleCentre(int pole) {
-  return 80 * (2 * pole - 1) + 8;
-}
+using board::PoleCentre;
+using screen::Cell;
+using screen::Model;
+using screen::SpokenLine;
 
 struct Disk {
   std::uint8_t colour;
@@ -28,48 +24,51 @@ struct Disk {
 std::vector<Disk> DisksOn(const Model& model, int pole) {
   std::vector<Disk> disks;
   const int x = PoleCentre(pole);
-  for (int level = 1; level <= kMostLevels; ++level) {
-    const int y = kBaseTop - kLevelHeight * level + kLevelHeight / 2;
+  for (int level = 1; level <= board::kMostLevels; ++level) {
+    const int y = board::LevelTop(level) + board::kLevelHeight / 2;
     const std::uint8_t colour = model.Pixel(x, y);
-    if (colour != 15 && colour != 1 && colour != 7) break;
+    if (colour != board::kFirstSetColour && colour != board::kSecondSetColour &&
+        colour != board::kLiftedColour)
+      break;
     int right = x;
-    while (right < kWidth - 1 && model.Pixel(right, y) == colour)
+    while (right < screen::kWidth - 1 && model.Pixel(right, y) == colour)
       ++right;
-    if (model.Pixel(right, y) != kOutline) break;
-    disks.push_back({colour, (right - x) / 10});
+    if (model.Pixel(right, y) != board::kOutlineColour) break;
+    disks.push_back({colour, (right - x) / board::kHalfWidthPerSize});
   }
   return disks;
 }
 
 bool BoardDrawn(const Model& model) {
   for (int pole = 1; pole <= 3; ++pole) {
-    if (model.Pixel(PoleCentre(pole), kBaseTop - 1) != kPoleColour && DisksOn(model, pole).empty())
+    if (model.Pixel(PoleCentre(pole), board::kBaseTop - 1) != board::kPoleColour &&
+        DisksOn(model, pole).empty())
       return false;
   }
   return true;
 }
 
 const char* ColourName(std::uint8_t colour) {
-  return colour == 15 ? "白" : colour == 1 ? "青" : "灰";
+  return colour == board::kFirstSetColour ? "白" : colour == board::kSecondSetColour ? "青" : "灰";
 }
 
 }  // namespace
 
 std::vector<SpokenLine> SpokenScreen(const Model& model) {
   std::vector<SpokenLine> lines;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < screen::kRows; ++row) {
     int column = 0;
-    while (column < kColumns) {
-      while (column < kColumns && model.At(column, row).ch == U' ')
+    while (column < screen::kColumns) {
+      while (column < screen::kColumns && model.At(column, row).ch == U' ')
         ++column;
-      if (column >= kColumns) break;
+      if (column >= screen::kColumns) break;
       const int start = column;
       std::string text;
       int blanks = 0;
-      for (; column < kColumns && blanks < 2; ++column) {
+      for (; column < screen::kColumns && blanks < 2; ++column) {
         const Cell& cell = model.At(column, row);
         blanks = cell.ch == U' ' ? blanks + 1 : 0;
-        if (cell.part != Cell::kRight) AppendUtf8(text, cell.ch);
+        if (cell.part != Cell::kRight) screen::AppendUtf8(text, cell.ch);
       }
       while (!text.empty() && text.back() == ' ')
         text.pop_back();
@@ -100,5 +99,3 @@ std::vector<SpokenLine> SpokenScreen(const Model& model) {
   }
   return lines;
 }
-
-}  // namespace screen

@@ -6,6 +6,11 @@
 #
 # The audio is SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so that a beep opens a
 # device as it would on a player's machine.
+#
+# The X displays are private Xvfb servers on free display numbers (tests/window/x_display.sh),
+# unless BENCH_DISPLAY names one to use instead (both tables are then measured on it, at its
+# size; the full-screen one needs a window manager there). The page's server and the browser's
+# debugging connection take free ports of the loopback address.
 set -euo pipefail
 
 bench_build=${1:?bench build folder}
@@ -32,23 +37,32 @@ if [ ! -x "$game" ]; then
   exit 0
 fi
 
-echo "== Whole program under Xvfb ($runs runs)"
 source "$(dirname "$0")/../tests/window/x_display.sh"
 trap 'x_kill_all; rm -rf "$X_WORK"' EXIT
-x_start 1600x1000
+# display SIZE [wm]: the display to measure on, a fresh Xvfb unless BENCH_DISPLAY names one.
+display() {
+  if [ -n "${BENCH_DISPLAY:-}" ]; then
+    export DISPLAY=$BENCH_DISPLAY
+    return
+  fi
+  x_stop
+  x_start "$1"
+  [ "${2:-}" != wm ] || x_wm
+}
+echo "== Whole program at 1280x800 in a window ($runs runs, load average $(cut -d' ' -f1 /proc/loadavg))"
+display 1600x1000
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$out/xbench" --game "$game" --reference "$out/sdl_reference" --floor "$out/xlib_floor" \
   --runs "$runs" --markdown "$out/whole.md"
-x_stop
 
-# The same at a scale that is no whole multiple: the game in full screen on a laptop's 1366 by
-# 768, its picture sharply scaled to 1229 by 768 (the reference stays a window of 1280 by 800).
-# Full screen is the window manager's to give, so one runs here.
+# The same at a scale that is no whole multiple: all three in full screen on a laptop's 1366 by
+# 768, the picture sharply scaled to 1229 by 768. Full screen is the window manager's to give,
+# so one runs here.
 echo
-echo "== Whole program in full screen on 1366x768, scaled to 1229x768 ($runs runs)"
-x_start 1366x768
-x_wm
-"$out/xbench" --game "$game" --game-arg --fullscreen --reference "$out/sdl_reference" \
+echo "== Whole program in full screen on 1366x768, scaled to 1229x768 ($runs runs," \
+  "load average $(cut -d' ' -f1 /proc/loadavg))"
+display 1366x768 wm
+"$out/xbench" --game "$game" --fullscreen 1 --reference "$out/sdl_reference" \
   --floor "$out/xlib_floor" --runs "$runs" --start-runs 3 --markdown "$out/fullscreen.md"
 
 # The page beside the window, where make web built it.

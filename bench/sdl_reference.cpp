@@ -1,52 +1,72 @@
-// The yardstick of the whole-program benchmark: the least an SDL2 program can do to show a
-// 640 by 400 picture and answer keys. It opens a 1280 by 800 window, presents a 640 by 400
-// streaming texture scaled by two, and sleeps in SDL_WaitEvent; every key redraws the whole
-// picture in the next colour of a cycle of three, so a probe sees each key as a change of colour
-// (keys that come together are answered with one picture).
+// The yardstick of the whole-program benchmark: the least an SDL2 program can do to show the
+// game's picture and answer keys, drawn as the game's window draws, through the window surface.
+// It opens a window of the game's size (1280 by 800 unless --size says otherwise; full screen
+// with --fullscreen, as the game's), places the 640 by 400 picture in it as the game does, and
+// sleeps in SDL_WaitEvent. Every key shows the next colour of a cycle of three in the part of
+// the picture a key changes in the game (bench/reference_part.h) and sends only that part
+// (SDL_UpdateWindowSurfaceRects); with --whole it fills and sends the whole picture instead.
+// Keys that come together are answered with one picture.
 //
 // The key 5 plays a paced animation of 61 pictures, 0.2 s apart, waiting for events in between
 // as a careful program would: the yardstick of the replay's pauses.
 //
-// It draws with SDL's software renderer, as the game's window does, unless --renderer names
-// another (opengl, opengles2, ...), so that the two differ only in what the game adds.
-//
-//   sdl_reference [--renderer NAME]
+//   sdl_reference [--whole] [--fullscreen] [--size WIDTHxHEIGHT]
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "bench/reference_part.h"
+#include "screen/units/placement.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
-// Board blue, lifted grey, first-set white: the colours the probe waits for.
-constexpr std::uint32_t kCycle[3] = {0xFF5555FF, 0xFFAAAAAA, 0xFFFFFFFF};
+using bench::kCycle;
 constexpr int kStages = 60;
 constexpr Uint32 kPauseMs = 200;
 
+SDL_Rect ToSdl(const screen::Rect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
+
 struct Reference {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kWidth * kHeight);
+  SDL_Surface* surface = nullptr;
+  SDL_Rect picture{}, part{};
   unsigned pictures = 0;
+  bool whole = false;
+
+  // The window's surface again after a change of size, the picture in its last colour.
+  bool Surface() {
+    surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return false;
+    const screen::Rect placed = screen::PlacePicture(surface->w, surface->h).rect;
+    picture = ToSdl(placed);
+    part = ToSdl(bench::PartOf(placed));
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_FillRect(surface, &picture, Colour(pictures + 2));
+    return SDL_UpdateWindowSurface(window) == 0;
+  }
+
+  Uint32 Colour(unsigned n) const {
+    const std::uint32_t rgb = kCycle[n % 3];
+    return SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+  }
 
   void Draw() {
-    const std::uint32_t colour = kCycle[pictures++ % 3];
-    for (auto& p : pixels)
-      p = colour;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    const SDL_Rect& r = whole ? picture : part;
+    SDL_FillRect(surface, &r, Colour(pictures++));
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
   }
 };
 
 // Handles one event; false when the program is to end.
-bool Handle(const SDL_Event& event) {
+bool Handle(Reference& ref, const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return ref.Surface();
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED) SDL_UpdateWindowSurface(ref.window);
+  }
   return event.type != SDL_QUIT;
 }
 
@@ -59,7 +79,8 @@ bool Animate(Reference& ref) {
     const Uint64 due = start + stage * kPauseMs;
     for (Uint64 now = SDL_GetTicks64(); now < due; now = SDL_GetTicks64()) {
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) && !Handle(event)) return false;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) && !Handle(ref, event))
+        return false;
     }
     ref.Draw();
   }
@@ -69,31 +90,34 @@ bool Animate(Reference& ref) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // Without this, SDL opens a hidden OpenGL window to decide how to show a window surface,
   // which loads the whole OpenGL stack into a program that never uses it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--renderer") == 0) SDL_SetHint(SDL_HINT_RENDER_DRIVER, argv[++i]);
+  Reference ref;
+  Uint32 flags = 0;
+  int width = 1280, height = 800;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--whole") == 0) ref.whole = true;
+    if (std::strcmp(argv[i], "--fullscreen") == 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+        std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "sdl_reference: --size WIDTHxHEIGHT\n");
+      return 2;
+    }
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "sdl_reference: %s\n", SDL_GetError());
     return 1;
   }
-  Reference ref;
   ref.window = SDL_CreateWindow("sdl_reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                2 * kWidth, 2 * kHeight, 0);
-  if (ref.window != nullptr) ref.renderer = SDL_CreateRenderer(ref.window, -1, 0);
-  if (ref.renderer != nullptr) {
-    ref.texture = SDL_CreateTexture(ref.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  }
-  if (ref.texture == nullptr) {
+                                width, height, flags);
+  // The first picture, whole.
+  ++ref.pictures;
+  if (ref.window == nullptr || !ref.Surface()) {
     std::fprintf(stderr, "sdl_reference: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
-  ref.Draw();
   bool running = true;
   while (running) {
     // Every event that is there, then one picture for all the keys among them.
@@ -102,7 +126,7 @@ int main(int argc, char** argv) {
     int keys = 0;
     bool animate = false;
     do {
-      running = running && Handle(event);
+      running = running && Handle(ref, event);
       if (event.type == SDL_KEYDOWN) {
         ++keys;
         animate = animate || event.key.keysym.sym == SDLK_5;
@@ -116,8 +140,6 @@ int main(int argc, char** argv) {
       ref.Draw();
     }
   }
-  SDL_DestroyTexture(ref.texture);
-  SDL_DestroyRenderer(ref.renderer);
   SDL_DestroyWindow(ref.window);
   SDL_Quit();
   return 0;

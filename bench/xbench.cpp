@@ -1,38 +1,46 @@
-// The whole-program benchmark: runs the game and the bare SDL2 reference on an X display (Xvfb),
-// types real key events through XTest and watches the pixels on the X server with XGetImage.
+// The whole-program benchmark: runs the game, the bare SDL2 reference and the Xlib floor on an
+// X display (Xvfb), types real key events through XTest and watches the pixels on the X server
+// with XGetImage.
 //
 //   xbench --game build/karometteran --reference build-bench/bench/sdl_reference
-//          [--floor build-bench/bench/xlib_floor] [--game-arg ARG]... [--runs 3]
-//          [--start-runs 7] [--keys-only 1] [--markdown FILE]
+//          [--floor build-bench/bench/xlib_floor] [--game-arg ARG]... [--fullscreen 1]
+//          [--whole 1] [--runs 3] [--start-runs 7] [--keys-only 1] [--markdown FILE]
 //
-// --game-arg passes an option to the game, --fullscreen for instance, to measure it at the
-// scale a full screen gives. --keys-only 1 measures the keys alone: no start-up, waiting or
-// replay figures; --runs 0 measures the start-ups alone.
+// --game-arg passes an option to the game. --fullscreen 1 starts all three in full screen.
+// The reference and the floor do the game's work at the game's size: a key changes and sends
+// only the part of the picture a disk's tiles cover; --whole 1 measures instead their versions
+// that redraw and send the whole picture for every key. --keys-only 1 measures the keys alone:
+// no start-up, waiting or replay figures; --runs 0 measures the start-ups alone.
 //
 // Each figure is given for the game, the reference and the floor (bench/xlib_floor.cpp, the least
-// any program can do on the X server), with the game's ratio to the other two. For each program,
-// the median over the runs of:
+// any program can do on the X server), with the game's ratio to the other two. Processor time
+// and context switches are counted by the kernel for every thread (and child) the program ever
+// had, ended ones included, from perf events opened on it before it starts (as `perf stat`
+// counts). For each program, the median over the runs of:
 //   start to first frame      fork until the first picture's pixels are on the server
-//   CPU while waiting          utime+stime over 5 s at a prompt, 2 s after the last key
-//   wake-ups while waiting     voluntary+involuntary context switches of all threads, per s
-//   CPU per key                the schedstat run time of all threads over the timed keys,
-//                              divided by the keys typed
+//   CPU while waiting          processor time over 5 s at a prompt, 2 s after the last key
+//   wake-ups while waiting     context switches, per s
+//   CPU per key                processor time over the timed keys, divided by the keys typed
+//   context switches per key   the same for the context switches
 //   key to pixels              XTest key until the changed pixels are on the server; median
 //                              and worst of 50 keys, for a lift, a move and a refused placement
 //                              (the refused key and a 0 typed at once, timed to the put-back,
 //                              since a refusal itself changes no pixel)
 //   replay of 20 steps         each of the 60 pauses between the presented stages against
-//                              0.2 s, and the CPU and the wake-ups (context switches of all
-//                              threads) from the key to the end of the replay; then
-//                              the game's pauses again while a key arrives every 10 ms, and
-//                              while a flood of 10,000 keys arrives, median and worst
+//                              0.2 s, and the processor time and the context switches from the
+//                              key to the end of the replay; then the game's pauses again while
+//                              a key arrives every 10 ms, and while a flood of 10,000 keys
+//                              arrives, median and worst
 //   peak RSS                   VmHWM at the end of the run
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/perf_event.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,32 +83,82 @@ void SleepUs(int us) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// What /proc tells about a process.
+// What the kernel counts of a program: its processor time and context switches, summed over
+// every thread (and child process) it ever had, ended ones included, as `perf stat` counts
+// them. The counters are opened on the child before it runs the program and start at its exec.
 
-// What one thread has done so far.
-struct TaskSample {
-  double cpu_exact_s = 0;  // its schedstat run time, in seconds
-  long switches = 0;       // its voluntary + involuntary context switches
+// The counts so far.
+struct Counts {
+  double cpu_s = 0;     // task-clock: time on a processor, in seconds
+  double switches = 0;  // context switches, voluntary and involuntary
 };
 
-struct ProcSample {
-  double cpu_ticks_s = 0;  // utime+stime of all threads, in seconds (clock-tick resolution)
-  std::map<std::string, TaskSample> tasks;  // each live thread, by its id
-};
-
-// What the threads did from one sample to the next: a thread that ended in between takes its
-// counts away with it, so each thread counts only what it did since the first sample (or since
-// it began).
-TaskSample Since(const ProcSample& before, const ProcSample& after) {
-  TaskSample d;
-  for (const auto& [tid, now] : after.tasks) {
-    const auto then = before.tasks.find(tid);
-    const TaskSample was = then != before.tasks.end() ? then->second : TaskSample{};
-    d.cpu_exact_s += now.cpu_exact_s - was.cpu_exact_s;
-    d.switches += now.switches - was.switches;
-  }
-  return d;
+Counts operator-(const Counts& a, const Counts& b) {
+  return {a.cpu_s - b.cpu_s, a.switches - b.switches};
 }
+
+int OpenCounter(pid_t pid, unsigned long long config, bool user_only) {
+  perf_event_attr a{};
+  a.size = sizeof a;
+  a.type = PERF_TYPE_SOFTWARE;
+  a.config = config;
+  a.inherit = 1;  // every thread and child made after the counter opens
+  a.disabled = 1;
+  a.enable_on_exec = 1;
+  a.exclude_kernel = user_only ? 1 : 0;
+  a.exclude_hv = user_only ? 1 : 0;
+  return static_cast<int>(syscall(SYS_perf_event_open, &a, pid, -1, -1, PERF_FLAG_FD_CLOEXEC));
+}
+
+// Where the context switches can only be counted for the threads alive at each sample (an
+// unprivileged user under perf_event_paranoid 2 counts no switch with the kernel excluded),
+// they are so counted, and the table says so.
+bool g_switches_of_live_threads_only = false;
+
+long LiveThreadSwitches(pid_t pid);
+
+class Counters {
+ public:
+  // Opens the counters on pid, a child stopped before its exec.
+  explicit Counters(pid_t pid) : pid_(pid) {
+    cpu_ = OpenCounter(pid, PERF_COUNT_SW_TASK_CLOCK, false);
+    if (cpu_ >= 0) {
+      switches_ = OpenCounter(pid, PERF_COUNT_SW_CONTEXT_SWITCHES, false);
+    } else {
+      cpu_ = OpenCounter(pid, PERF_COUNT_SW_TASK_CLOCK, true);
+      g_switches_of_live_threads_only = true;
+    }
+    if (cpu_ < 0) {
+      throw std::runtime_error(std::string("cannot count the program's processor time (") +
+                               std::strerror(errno) +
+                               "): run as root or with kernel.perf_event_paranoid <= 2");
+    }
+  }
+  ~Counters() {
+    if (cpu_ >= 0) close(cpu_);
+    if (switches_ >= 0) close(switches_);
+  }
+  Counters(const Counters&) = delete;
+  Counters& operator=(const Counters&) = delete;
+
+  Counts Read() const {
+    Counts c;
+    c.cpu_s = static_cast<double>(Value(cpu_)) / 1e9;
+    c.switches = switches_ >= 0 ? static_cast<double>(Value(switches_))
+                                : static_cast<double>(LiveThreadSwitches(pid_));
+    return c;
+  }
+
+ private:
+  static std::uint64_t Value(int fd) {
+    std::uint64_t v = 0;
+    if (read(fd, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return 0;
+    return v;
+  }
+
+  pid_t pid_;
+  int cpu_ = -1, switches_ = -1;
+};
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path);
@@ -115,36 +173,24 @@ long StatusField(const std::string& status, const std::string& name) {
   return std::strtol(status.c_str() + at + name.size() + 1, nullptr, 10);
 }
 
-ProcSample Sample(pid_t pid) {
-  ProcSample s;
-  const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
-  const auto close = stat.rfind(')');
-  if (close != std::string::npos) {
-    std::istringstream fields(stat.substr(close + 2));
-    std::string f;
-    // After the command: state is field 3; utime and stime are fields 14 and 15.
-    std::vector<std::string> v;
-    while (fields >> f)
-      v.push_back(f);
-    if (v.size() > 12) {
-      s.cpu_ticks_s =
-          (std::stod(v[11]) + std::stod(v[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-  }
+long LiveThreadSwitches(pid_t pid) {
+  long switches = 0;
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   if (DIR* dir = opendir(tasks.c_str())) {
     while (const dirent* e = readdir(dir)) {
       if (e->d_name[0] == '.') continue;
-      const std::string task = tasks + "/" + e->d_name;
-      const std::string status = ReadWhole(task + "/status");
-      TaskSample& t = s.tasks[e->d_name];
-      t.switches = StatusField(status, "voluntary_ctxt_switches") +
-                   StatusField(status, "nonvoluntary_ctxt_switches");
-      t.cpu_exact_s = std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
+      const std::string status = ReadWhole(tasks + "/" + e->d_name + "/status");
+      switches += StatusField(status, "voluntary_ctxt_switches") +
+                  StatusField(status, "nonvoluntary_ctxt_switches");
     }
     closedir(dir);
   }
-  return s;
+  return switches;
+}
+
+// The machine's load average over the last minute.
+double LoadAverage() {
+  return std::strtod(ReadWhole("/proc/loadavg").c_str(), nullptr);
 }
 
 double PeakRssMb(pid_t pid) {
@@ -380,7 +426,9 @@ class Run {
     // title as a first start does, whatever the runs before (or a player's home) left.
     char home[] = "/tmp/xbench-home.XXXXXX";
     if (mkdtemp(home) != nullptr) home_ = home;
-    start_ = Clock::now();
+    // The child waits on a pipe until its counters are open, then runs the program.
+    int go[2];
+    if (pipe2(go, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -392,10 +440,24 @@ class Run {
         setenv("XDG_STATE_HOME", (home_ + "/state").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
       }
+      char ready;
+      if (read(go[0], &ready, 1) != 1) _exit(127);
       execv(program.path.c_str(), argv.data());
       std::perror(program.path.c_str());
       _exit(127);
     }
+    close(go[0]);
+    try {
+      counters_.emplace(pid_);
+    } catch (...) {
+      close(go[1]);
+      Stop();
+      throw;
+    }
+    start_ = Clock::now();
+    const bool released = write(go[1], "x", 1) == 1;
+    close(go[1]);
+    if (!released) throw Failure("could not start");
   }
   ~Run() { Stop(); }
 
@@ -450,6 +512,7 @@ class Run {
   }
 
   pid_t pid() const { return pid_; }
+  Counts Count() const { return counters_->Read(); }
 
   // Where the picture is now, once the window has settled (in full screen, say).
   void Remeasure() {
@@ -492,6 +555,7 @@ class Run {
   Clock::time_point start_;
   Window window_ = 0;
   X::Geometry geometry_;
+  std::optional<Counters> counters_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -499,11 +563,11 @@ class Run {
 
 struct Figures {
   std::vector<double> start_ms;
-  std::vector<double> idle_cpu_pct, idle_cpu_exact_pct, wakeups_per_s;
-  std::vector<double> key_cpu_us;
+  std::vector<double> idle_cpu_pct, wakeups_per_s;
+  std::vector<double> key_cpu_us, key_switches;
   std::vector<double> lift_med, lift_max, move_med, move_max, refused_med, refused_max;
-  std::vector<double> pause_med, pause_worst_dev_pct, pause_within, replay_cpu_pct;
-  std::vector<double> replay_cpu_exact_pct, replay_wakeups_per_s;
+  std::vector<double> pause_med, pause_worst_dev_pct, pause_within;
+  std::vector<double> replay_cpu_pct, replay_wakeups_per_s;
   std::vector<double> keyed_pause_med, keyed_pause_worst_dev_pct;  // a key every 10 ms
   std::vector<double> flood_pause_med, flood_pause_worst_dev_pct;  // 10,000 keys at once
   std::vector<double> rss_mb;
@@ -590,14 +654,12 @@ Pauses MeasureReplay(X& x, Run& run, const Script& script, Typing typing) {
 
 // CPU and wake-ups at a prompt.
 void MeasureWaiting(Run& run, Figures& f) {
-  const ProcSample a = Sample(run.pid());
+  const Counts a = run.Count();
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(5));
-  const ProcSample b = Sample(run.pid());
+  const Counts idle = run.Count() - a;
   const double idle_s = Seconds(t0, Clock::now());
-  f.idle_cpu_pct.push_back(100 * (b.cpu_ticks_s - a.cpu_ticks_s) / idle_s);
-  const TaskSample idle = Since(a, b);
-  f.idle_cpu_exact_pct.push_back(100 * idle.cpu_exact_s / idle_s);
+  f.idle_cpu_pct.push_back(100 * idle.cpu_s / idle_s);
   f.wakeups_per_s.push_back(idle.switches / idle_s);
 }
 
@@ -607,17 +669,14 @@ void MeasureReplays(X& x, Run& run, const Program& program, Figures& f) {
   // The replay: the time each stage's pixels appear; a pause is the time between two stages.
   for (const Step& step : script.before_replay)
     run.Do(step);
-  // After the prompt's beep has played and its device has closed with its thread, whose
-  // wake-ups would leave the count with it.
+  // After the prompt's beep has played and its device has closed.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const ProcSample before = Sample(run.pid());
+  const Counts before = run.Count();
   const auto started = Clock::now();
   const Pauses quiet = MeasureReplay(x, run, script, Typing::kNone);
-  const ProcSample after = Sample(run.pid());
+  const Counts replay = run.Count() - before;
   const double replay_s = Seconds(started, Clock::now());
-  f.replay_cpu_pct.push_back(100 * (after.cpu_ticks_s - before.cpu_ticks_s) / replay_s);
-  const TaskSample replay = Since(before, after);
-  f.replay_cpu_exact_pct.push_back(100 * replay.cpu_exact_s / replay_s);
+  f.replay_cpu_pct.push_back(100 * replay.cpu_s / replay_s);
   f.replay_wakeups_per_s.push_back(replay.switches / replay_s);
   f.pause_med.push_back(quiet.median);
   f.pause_worst_dev_pct.push_back(quiet.worst_dev_pct);
@@ -655,7 +714,7 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   // Keys, at irregular intervals so that they fall on every phase of the display refresh.
   std::vector<double> lift, move, refused;
   std::uniform_int_distribution<int> gap_ms(20, 45);
-  const ProcSample keys_before = Sample(run.pid());
+  const Counts keys_before = run.Count();
   std::size_t typed = 0;
   for (const Step& step : script.keys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms(random)));
@@ -665,9 +724,9 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
     if (step.kind == Kind::kMove) move.push_back(ms);
     if (step.kind == Kind::kRefused) refused.push_back(ms);
   }
-  const ProcSample keys_after = Sample(run.pid());
-  f.key_cpu_us.push_back(1e6 * Since(keys_before, keys_after).cpu_exact_s /
-                         static_cast<double>(typed));
+  const Counts keys = run.Count() - keys_before;
+  f.key_cpu_us.push_back(1e6 * keys.cpu_s / static_cast<double>(typed));
+  f.key_switches.push_back(keys.switches / static_cast<double>(typed));
   f.lift_med.push_back(Median(lift));
   f.lift_max.push_back(Max(lift));
   f.move_med.push_back(Median(move));
@@ -701,14 +760,21 @@ std::string Ratio(double a, double b) {
   return Format(b > 0 ? a / b : NAN, 2);
 }
 
-std::string Table(const std::vector<Row>& rows, int runs, int start_runs) {
+// What the table says beside its rows: how the figures were taken, and on how loaded a machine.
+struct Conditions {
+  int runs = 0, start_runs = 0;
+  double load_before = NAN, load_after = NAN;
+};
+
+std::string Table(const std::vector<Row>& rows, const Conditions& c) {
   std::ostringstream out;
   out << "| figure | game | reference | floor | game / reference | game / floor | target | "
          "verdict |\n";
   out << "|---|---:|---:|---:|---:|---:|---|---|\n";
   for (const Row& r : rows) {
-    std::string verdict = r.target_met ? "ok" : "MISSES target";
-    if (r.ratio_judged && !(r.game <= 1.5 * r.ref || r.game <= r.ref + 1e-9)) {
+    std::string verdict = std::isnan(r.game) ? "-" : r.target_met ? "ok" : "MISSES target";
+    if (r.ratio_judged && !std::isnan(r.game) &&
+        !(r.game <= 1.5 * r.ref || r.game <= r.ref + 1e-9)) {
       verdict += ", above 1.5 x reference";
     }
     const auto value = [&](double v) { return Format(v, r.digits) + " " + r.unit; };
@@ -716,9 +782,17 @@ std::string Table(const std::vector<Row>& rows, int runs, int start_runs) {
         << value(r.floor) << " | " << Ratio(r.game, r.ref) << " | " << Ratio(r.game, r.floor)
         << " | " << r.target << " | " << verdict << " |\n";
   }
-  out << "\nMedians over " << runs << " runs (start-up: " << start_runs
+  out << "\nMedians over " << c.runs << " runs (start-up: " << c.start_runs
       << " runs of each after one warm-up, the programs in turn); "
-      << std::thread::hardware_concurrency() << " cores seen.\n";
+      << std::thread::hardware_concurrency() << " cores seen; load average "
+      << Format(c.load_before, 2) << " at the start, " << Format(c.load_after, 2)
+      << " at the end. Processor time and context switches are those of every thread the "
+         "program had, ended ones included";
+  out << (g_switches_of_live_threads_only
+              ? " (the context switches of the threads alive at each sample only: this user "
+                "may not count the kernel's switches)"
+              : "")
+      << ".\n";
   return out.str();
 }
 
@@ -726,7 +800,7 @@ std::string Table(const std::vector<Row>& rows, int runs, int start_runs) {
 constexpr double kPauseMs = 1000 * screen::kPauseSeconds;
 
 using Series = std::vector<double> Figures::*;
-using Judge = std::function<bool(double game, double ref)>;
+using Judge = std::function<bool(double game, double ref, double floor)>;
 
 // Every figure of the three programs: the game judged by its target.
 std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
@@ -735,32 +809,44 @@ std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
                        const Judge& met, bool ratio, int digits) {
     const double game = Median(g.*series), ref = Median(r.*series), floor = Median(f.*series);
     rows.push_back({std::move(figure), game, ref, floor, std::move(unit), std::move(target),
-                    met(game, ref), ratio, digits});
+                    met(game, ref, floor), ratio, digits});
   };
   const auto below = [](double limit) {
-    return [limit](double game, double) { return game < limit; };
+    return [limit](double game, double, double) { return game < limit; };
   };
   const auto within_of_ref = [](double factor) {
-    return [factor](double game, double ref) { return game <= factor * ref + 1e-9; };
+    return [factor](double game, double ref, double) { return game <= factor * ref + 1e-9; };
   };
-  const Judge whole_pause = [](double game, double) {
+  // Where the floor was not measured, the figure is judged by nothing but its own limit.
+  const auto within_of_floor = [](double factor) {
+    return [factor](double game, double, double floor) {
+      return std::isnan(floor) || game <= factor * floor + 1e-9;
+    };
+  };
+  const Judge whole_pause = [](double game, double, double) {
     return std::fabs(game - kPauseMs) <= kPauseMs / 20;
   };
-  const Judge at_most_5 = [](double game, double) { return game <= 5; };
-  add("start to first frame", &Figures::start_ms, "ms", "< 100 ms", below(100), true, 1);
-  add("CPU while waiting (utime+stime)", &Figures::idle_cpu_pct, "%", "< 0.5 % of a core",
-      below(0.5), true, 2);
-  add("CPU while waiting (schedstat)", &Figures::idle_cpu_exact_pct, "%", "< 0.5 % of a core",
-      below(0.5), true, 3);
+  const Judge at_most_5 = [](double game, double, double) { return game <= 5; };
+  add(
+      "start to first frame", &Figures::start_ms, "ms", "< 100 ms, <= 0.8 x reference",
+      [](double game, double ref, double) { return game < 100 && game <= 0.8 * ref; }, false, 1);
+  add("CPU while waiting", &Figures::idle_cpu_pct, "%", "< 0.5 % of a core", below(0.5), true, 3);
   add(
       "wake-ups while waiting", &Figures::wakeups_per_s, "/s", "<= reference",
-      [](double game, double ref) { return game <= ref + 0.2; }, false, 1);
+      [](double game, double ref, double) { return game <= ref + 0.2; }, false, 1);
+  add(
+      "CPU per key", &Figures::key_cpu_us, "µs", "< 1 ms, <= 2 x floor",
+      [](double game, double, double floor) {
+        return game < 1000 && (std::isnan(floor) || game <= 2 * floor);
+      },
+      false, 0);
+  add("context switches per key", &Figures::key_switches, "", "<= 2 x floor", within_of_floor(2),
+      false, 2);
   const auto keys = [&](const std::string& what, Series median, Series worst) {
-    add("key to pixels, " + what + ", median", median, "ms", "<= 1.5 x reference",
-        within_of_ref(1.5), true, 2);
+    add("key to pixels, " + what + ", median", median, "ms", "<= 1.3 x floor", within_of_floor(1.3),
+        true, 2);
     add("key to pixels, " + what + ", worst", worst, "ms", "< 16.7 ms", below(16.7), true, 2);
   };
-  add("CPU per key (schedstat)", &Figures::key_cpu_us, "µs", "< 1 ms", below(1000), false, 0);
   keys("lift", &Figures::lift_med, &Figures::lift_max);
   keys("move", &Figures::move_med, &Figures::move_max);
   keys("refused placement", &Figures::refused_med, &Figures::refused_max);
@@ -769,7 +855,7 @@ std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
       false, 1);
   add(
       "replay pauses within 5 % (of 60)", &Figures::pause_within, "", "60",
-      [](double game, double) { return game >= 60; }, false, 0);
+      [](double game, double, double) { return game >= 60; }, false, 0);
   const auto keyed = [&](const std::string& what, Series median, Series worst) {
     add("replay pause " + what + ", median", median, "ms", "200 ms +- 5 %", whole_pause, false, 1);
     add("replay pause " + what + ", worst deviation", worst, "%", "<= 5 %", at_most_5, false, 1);
@@ -777,12 +863,12 @@ std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
   keyed("under a key every 10 ms", &Figures::keyed_pause_med, &Figures::keyed_pause_worst_dev_pct);
   keyed("under a flood of 10,000 keys", &Figures::flood_pause_med,
         &Figures::flood_pause_worst_dev_pct);
-  add("CPU during the replay (utime+stime)", &Figures::replay_cpu_pct, "%", "< 5 % of a core",
-      below(5), true, 2);
-  add("CPU during the replay (schedstat)", &Figures::replay_cpu_exact_pct, "%",
-      "<= 1.5 x reference", within_of_ref(1.5), false, 3);
-  add("wake-ups during the replay", &Figures::replay_wakeups_per_s, "/s", "<= 1.2 x reference",
-      within_of_ref(1.2), false, 1);
+  add(
+      "CPU during the replay", &Figures::replay_cpu_pct, "%", "< 5 % of a core, <= 1.5 x reference",
+      [](double game, double ref, double) { return game < 5 && game <= 1.5 * ref + 1e-9; }, false,
+      3);
+  add("wake-ups during the replay", &Figures::replay_wakeups_per_s, "/s", "<= 1.1 x reference",
+      within_of_ref(1.1), false, 1);
   add("peak RSS (VmHWM)", &Figures::rss_mb, "MB", "< 25 MB", below(25), true, 1);
   return rows;
 }
@@ -791,7 +877,7 @@ std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
 
 int main(int argc, char** argv) {
   std::string game, reference, floor, markdown;
-  std::vector<std::string> game_args;
+  std::vector<std::string> game_args, others_args;
   int runs = 3, start_runs = 7;
   bool keys_only = false;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -812,12 +898,18 @@ int main(int argc, char** argv) {
       markdown = value;
     } else if (flag == "--game-arg") {
       game_args.push_back(value);
+    } else if (flag == "--fullscreen" && value != "0") {
+      game_args.push_back("--fullscreen");
+      others_args.push_back("--fullscreen");
+    } else if (flag == "--whole" && value != "0") {
+      others_args.push_back("--whole");
     }
   }
   if (game.empty() || reference.empty()) {
     std::fprintf(stderr,
                  "usage: xbench --game PROGRAM --reference PROGRAM [--floor PROGRAM] "
-                 "[--game-arg ARG]... [--runs N] [--start-runs N] [--keys-only 1] "
+                 "[--game-arg ARG]... [--fullscreen 1] [--whole 1] [--runs N] [--start-runs N] "
+                 "[--keys-only 1] "
                  "[--markdown FILE]\n");
     return 2;
   }
@@ -827,9 +919,10 @@ int main(int argc, char** argv) {
     std::vector<Program> programs;
     // "--game none" measures the others alone.
     if (game != "none") programs.push_back({"game", game, GameScript(), game_args});
-    programs.push_back({"reference", reference, ReferenceScript(), {}});
-    if (!floor.empty()) programs.push_back({"floor", floor, ReferenceScript(), {}});
+    programs.push_back({"reference", reference, ReferenceScript(), others_args});
+    if (!floor.empty()) programs.push_back({"floor", floor, ReferenceScript(), others_args});
     std::vector<Figures> figures(programs.size());
+    Conditions conditions{runs, start_runs, LoadAverage(), NAN};
     std::mt19937 random(6);
     // The start-ups in turn, A B F A B F ..., so that a change of the machine's load falls on
     // all of them alike; the first of each only warms the caches.
@@ -850,8 +943,8 @@ int main(int argc, char** argv) {
       }
       return Figures{};
     };
-    const std::string table =
-        Table(Rows(of("game"), of("reference"), of("floor")), runs, start_runs);
+    conditions.load_after = LoadAverage();
+    const std::string table = Table(Rows(of("game"), of("reference"), of("floor")), conditions);
     std::fputs(table.c_str(), stdout);
     if (!markdown.empty()) std::ofstream(markdown) << table;
   } catch (const std::exception& e) {

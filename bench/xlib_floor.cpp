@@ -1,12 +1,15 @@
 // The floor of the whole-program benchmark: the least any program can do on this X server to
-// show a 1280 by 800 picture and answer keys, with Xlib alone. It opens a 1280 by 800 window and
-// sends its picture as one shared-memory image (XShm); every key redraws the picture in the next
-// colour of a cycle of three, as the SDL2 reference does, the 640 by 400 picture enlarged two
-// times by repeating pixels, and the key 5 plays the same paced animation of 61 pictures 0.2 s
-// apart, asleep in poll() on the X connection in between. Nothing else: no toolkit, no input
-// method, no renderer.
+// show the game's picture and answer keys, with Xlib alone. It opens a window of the game's size
+// (1280 by 800 unless --size says otherwise; full screen with --fullscreen, asked of the window
+// manager as the game asks), places the 640 by 400 picture in it as the game does and sends it
+// as a shared-memory image (XShm). Every key shows the next colour of a cycle of three in the
+// part of the picture a key changes in the game, a disk's 80 by 32 pixels (160 by 64 at twice
+// the size), and sends only that rectangle; with --whole it fills and sends the whole picture
+// instead. The key 5 plays the same paced animation of 61 pictures 0.2 s apart as the SDL2
+// reference, asleep in poll() on the X connection in between. Nothing else: no toolkit, no
+// input method, no renderer.
 //
-//   xlib_floor
+//   xlib_floor [--whole] [--fullscreen] [--size WIDTHxHEIGHT]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,15 +23,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <cstring>
+
+#include "bench/reference_part.h"
+#include "screen/units/placement.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
-constexpr int kScale = 2;
-// Board blue, lifted grey, first-set white: the colours the probe waits for.
-constexpr std::uint32_t kCycle[3] = {0x5555FF, 0xAAAAAA, 0xFFFFFF};
+using bench::kCycle;
 constexpr int kStages = 60;
 constexpr double kPause = 0.2;
 
@@ -45,34 +47,64 @@ struct Floor {
   XShmSegmentInfo shm{};
   XImage* image = nullptr;
   Atom close = 0;
-  std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(kWidth * kHeight);
+  int width = 0, height = 0;  // the window's, and so the image's
+  screen::Rect picture{}, part{};
   unsigned pictures = 0;
+  bool whole = false;
   bool mapped = false;
 
-  // The next colour of the cycle, enlarged into the shared image and sent; returns when the
-  // server has taken it, so the image may be written again.
-  void Draw() {
-    const std::uint32_t colour = kCycle[pictures++ % 3];
-    for (auto& p : picture)
-      p = colour;
-    const int stride = image->bytes_per_line / 4;
-    auto* out = reinterpret_cast<std::uint32_t*>(image->data);
-    for (int y = 0; y < kHeight; ++y) {
-      std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * kScale * stride;
-      const std::uint32_t* in = picture.data() + static_cast<std::ptrdiff_t>(y) * kWidth;
-      for (int x = 0; x < kWidth; ++x)
-        row[2 * x] = row[2 * x + 1] = in[x];
-      for (int i = 1; i < kScale; ++i) {
-        std::uint32_t* copy = row + static_cast<std::ptrdiff_t>(i) * stride;
-        for (int x = 0; x < kWidth * kScale; ++x)
-          copy[x] = row[x];
-      }
-    }
-    Show();
+  // A shared image of the window's size, black but for the picture in its current colour.
+  bool Resize(int w, int h) {
+    if (w == width && h == height && image != nullptr) return false;
+    Free();
+    width = w;
+    height = h;
+    image = XShmCreateImage(display, DefaultVisual(display, DefaultScreen(display)), 24, ZPixmap,
+                            nullptr, &shm, width, height);
+    shm.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
+                       IPC_CREAT | 0600);
+    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    shm.readOnly = False;
+    XShmAttach(display, &shm);
+    XSync(display, False);
+    shmctl(shm.shmid, IPC_RMID, nullptr);  // gone with the last detach, however this ends
+    std::memset(image->data, 0, static_cast<std::size_t>(image->bytes_per_line) * height);
+    picture = screen::PlacePicture(width, height).rect;
+    part = bench::PartOf(picture);
+    Fill(picture, kCycle[(pictures + 2) % 3]);
+    return true;
   }
 
-  void Show() {
-    XShmPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth * kScale, kHeight * kScale, False);
+  void Free() {
+    if (image == nullptr) return;
+    XShmDetach(display, &shm);
+    XSync(display, False);
+    XDestroyImage(image);
+    shmdt(shm.shmaddr);
+    image = nullptr;
+  }
+
+  void Fill(const screen::Rect& r, std::uint32_t colour) {
+    const int stride = image->bytes_per_line / 4;
+    auto* out = reinterpret_cast<std::uint32_t*>(image->data);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * stride;
+      for (int x = r.x; x < r.x + r.w; ++x)
+        row[x] = colour;
+    }
+  }
+
+  // The next colour of the cycle, drawn into the shared image and sent: the part a key changes,
+  // or with --whole the picture; returns when the server has taken it, so the image may be
+  // written again.
+  void Draw() {
+    const screen::Rect& r = whole ? picture : part;
+    Fill(r, kCycle[pictures++ % 3]);
+    Send(r);
+  }
+
+  void Send(const screen::Rect& r) {
+    XShmPutImage(display, window, gc, image, r.x, r.y, r.x, r.y, r.w, r.h, False);
     XSync(display, False);
   }
 };
@@ -85,13 +117,15 @@ int Events(Floor& f, bool& animate) {
     XNextEvent(f.display, &event);
     if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == f.close)
       return -1;
+    if (event.type == ConfigureNotify && f.Resize(event.xconfigure.width, event.xconfigure.height))
+      f.Send({0, 0, f.width, f.height});
     if (event.type == Expose && event.xexpose.count == 0) {
       if (!f.mapped) {
+        // The first picture, whole.
         f.mapped = true;
-        f.Draw();
-      } else {
-        f.Show();
+        f.Fill(f.picture, kCycle[f.pictures++ % 3]);
       }
+      f.Send({0, 0, f.width, f.height});
     }
     if (event.type == KeyPress) {
       ++keys;
@@ -126,41 +160,47 @@ bool Animate(Floor& f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Floor f;
+  bool fullscreen = false;
+  int width = 1280, height = 800;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--whole") == 0) f.whole = true;
+    if (std::strcmp(argv[i], "--fullscreen") == 0) fullscreen = true;
+    if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+        std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "xlib_floor: --size WIDTHxHEIGHT\n");
+      return 2;
+    }
+  }
   f.display = XOpenDisplay(nullptr);
   if (f.display == nullptr) {
     std::fprintf(stderr, "xlib_floor: cannot open the display\n");
     return 1;
   }
   const int screen = DefaultScreen(f.display);
-  Visual* visual = DefaultVisual(f.display, screen);
   if (!XShmQueryExtension(f.display) || DefaultDepth(f.display, screen) != 24) {
     std::fprintf(stderr, "xlib_floor: needs XShm and a 24-bit screen\n");
     return 1;
   }
-  f.window = XCreateSimpleWindow(f.display, RootWindow(f.display, screen), 0, 0, kWidth * kScale,
-                                 kHeight * kScale, 0, 0, BlackPixel(f.display, screen));
+  f.window = XCreateSimpleWindow(f.display, RootWindow(f.display, screen), 0, 0, width, height, 0,
+                                 0, BlackPixel(f.display, screen));
   // The owner's pid, by which the benchmark finds the window.
   const long pid = getpid();
   XChangeProperty(f.display, f.window, XInternAtom(f.display, "_NET_WM_PID", False), XA_CARDINAL,
                   32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  if (fullscreen) {
+    // Asked before the window is mapped, as a window that starts in full screen asks.
+    Atom state = XInternAtom(f.display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(f.display, f.window, XInternAtom(f.display, "_NET_WM_STATE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&state), 1);
+  }
   XStoreName(f.display, f.window, "xlib_floor");
   f.close = XInternAtom(f.display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(f.display, f.window, &f.close, 1);
-  XSelectInput(f.display, f.window, ExposureMask | KeyPressMask);
+  XSelectInput(f.display, f.window, ExposureMask | KeyPressMask | StructureNotifyMask);
   f.gc = XCreateGC(f.display, f.window, 0, nullptr);
-
-  f.image = XShmCreateImage(f.display, visual, 24, ZPixmap, nullptr, &f.shm, kWidth * kScale,
-                            kHeight * kScale);
-  f.shm.shmid =
-      shmget(IPC_PRIVATE, static_cast<std::size_t>(f.image->bytes_per_line) * f.image->height,
-             IPC_CREAT | 0600);
-  f.shm.shmaddr = f.image->data = static_cast<char*>(shmat(f.shm.shmid, nullptr, 0));
-  f.shm.readOnly = False;
-  XShmAttach(f.display, &f.shm);
-  XSync(f.display, False);
-  shmctl(f.shm.shmid, IPC_RMID, nullptr);  // gone with the last detach, however this ends
+  f.Resize(width, height);
 
   XMapWindow(f.display, f.window);
   XFlush(f.display);
@@ -177,8 +217,7 @@ int main() {
       f.Draw();
     }
   }
-  XShmDetach(f.display, &f.shm);
-  shmdt(f.shm.shmaddr);
+  f.Free();
   XCloseDisplay(f.display);
   return 0;
 }

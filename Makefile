@@ -211,3 +211,7 @@ test-package: build package
 clean: clean-package
 clean-package:
 	rm -rf $(PACKAGE_BUILD) $(INSTALL_BUILD)
+
+# --- Wayland and Windows -----------------------------------------------------------------------
+# The window on a Wayland desktop is tested under a Weston nested in Xvfb.
+TEST_PACKAGES += weston

@@ -76,10 +76,21 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
     error = TooFewDescriptors();
     return false;
   }
+  // On a Wayland desktop the window is the compositor's own (its frame drawn by libdecor); its
+  // X server (XWayland) serves only where that fails. SDL_VIDEODRIVER, when set, decides.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool wayland_first =
+      std::getenv("SDL_VIDEODRIVER") == nullptr && wayland != nullptr && *wayland != '\0';
+  if (wayland_first) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
   bool started = false;
   {
     QuietStderr quiet;
     started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // The compositor took the connection but not the window's start: the X server instead.
+    if (!started && wayland_first) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+      started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
   }
   if (!started) {
     error = WhyNoDisplay(SDL_GetError());

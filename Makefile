@@ -215,3 +215,32 @@ clean-package:
 # --- Wayland and Windows -----------------------------------------------------------------------
 # The window on a Wayland desktop is tested under a Weston nested in Xvfb.
 TEST_PACKAGES += weston
+# The Windows program: cross-compiled by Debian's mingw-w64 in $(WINDOWS_BUILD)/, against the
+# SDL2 of Debian's own source package (fetched by apt-get source through a private apt
+# configuration, which dpkg-dev unpacks) cross-built once into $(WINDOWS_BUILD)/sdl2/; the build
+# tools (fontgen, icon) come from the test build. make test runs its tests under Debian's Wine.
+# -O2: at -O3 mingw's GCC 12 warns falsely of overlapping copies inside std::string.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 dpkg-dev
+
+.PHONY: windows setup-windows test-windows clean-windows
+
+setup-windows: setup-test
+	$(call install,$(WINDOWS_PACKAGES))
+
+windows: setup-windows build
+	JOBS=$(JOBS) bash packaging/windows/sdl2.sh $(WINDOWS_BUILD)
+	[ -f $(WINDOWS_BUILD)/game/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD)/game -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DWERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath packaging/windows/mingw.cmake) \
+	  -DHOST_TOOLS=$(abspath $(BUILD))/tools \
+	  -DSDL2_DIR=$(abspath $(WINDOWS_BUILD))/sdl2/prefix/lib/cmake/SDL2 >/dev/null
+	cmake --build $(WINDOWS_BUILD)/game -j $(JOBS)
+
+test: test-windows
+test-windows: windows
+	ctest --test-dir $(WINDOWS_BUILD)/game --output-on-failure -j $(JOBS)
+
+clean: clean-windows
+clean-windows:
+	rm -rf $(WINDOWS_BUILD)

@@ -50,13 +50,11 @@ int main(int argc, char** argv) {
   // The game is kept between runs, for this version of the program.
   settings.keep = true;
   settings.keep_identity = app::Identity();
-#ifndef __EMSCRIPTEN__  // the page keeps its own, in the browser's storage
   // The window starts as the player left it, where the command line says nothing.
-  const std::string settings_file = app::SettingsFile();
+  const std::string settings_file = screen::KeepsFiles() ? app::SettingsFile() : std::string();
   const app::Settings file = app::LoadSettings(settings_file);
   app::Apply(file, settings);
-  settings.keep_folder = app::StateFolder();
-#endif
+  if (screen::KeepsFiles()) settings.keep_folder = app::StateFolder();
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
@@ -67,8 +65,6 @@ int main(int argc, char** argv) {
   settings.spoken = SpokenScreen;
   screen::WindowLeft left;
   const int status = screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings, &left);
-#ifndef __EMSCRIPTEN__
   if (left.known) app::SaveSettings(settings_file, app::Left(file, settings, left));
-#endif
   return status;
 }

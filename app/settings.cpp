@@ -1,12 +1,9 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
+
+#include "screen/files.h"
 
 namespace app {
 namespace {
@@ -57,32 +54,6 @@ bool ReadSize(const std::string& value, std::optional<int>& width, std::optional
 
 const char* YesNo(bool value) {
   return value ? "yes" : "no";
-}
-
-// The file's first `limit` bytes; false when it cannot be opened. Read without a C++ stream, whose
-// first use sets up the library's locales: the window's start has no time for it.
-bool ReadStart(const std::string& path, std::size_t limit, std::string& text) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  text.clear();
-  char buffer[4096];
-  while (text.size() < limit) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  if (text.size() > limit) text.resize(limit);
-  return true;
-}
-
-bool MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
 }
 
 }  // namespace
@@ -175,7 +146,7 @@ Settings Left(Settings file, const screen::StartSettings& start, const screen::W
 Settings LoadSettings(const std::string& path) {
   // A settings file is small: what lies past its first 64 kB is no setting.
   std::string text;
-  if (path.empty() || !ReadStart(path, 65536, text)) return Settings();
+  if (path.empty() || !screen::ReadFileStart(path, 65536, text)) return Settings();
   std::vector<std::string> complaints;
   Settings settings = ReadSettings(text, path, complaints);
   for (const std::string& complaint : complaints)
@@ -187,15 +158,8 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   if (path.empty()) return false;
   const std::string text = WriteSettings(settings);
   std::string old;
-  if (ReadStart(path, text.size() + 1, old) && old == text) return true;
-  if (!MakeFolders(path.substr(0, path.rfind('/')))) return false;
-  const std::string fresh = path + ".new";
-  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool good = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  good = close(fd) == 0 && good && rename(fresh.c_str(), path.c_str()) == 0;
-  if (!good) unlink(fresh.c_str());
-  return good;
+  if (screen::ReadFileStart(path, text.size() + 1, old) && old == text) return true;
+  return screen::ReplaceFile(path, text);
 }
 
 }  // namespace app

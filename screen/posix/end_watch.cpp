@@ -1,5 +1,3 @@
-#include "screen/posix/end_watch.h"
-
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
@@ -13,8 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "screen/posix/program_name.h"
-#include "screen/posix/quiet_stderr.h"
+#include "screen/system.h"
 
 namespace screen {
 namespace {
@@ -95,6 +92,14 @@ void WaitUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 }  // namespace
+
+void WithoutEndSignals(const std::function<void()>& start) {
+  const sigset_t block = EndSignals();
+  sigset_t old;
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  start();
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 EndWatch::~EndWatch() {
   Ended();

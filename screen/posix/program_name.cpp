@@ -1,6 +1,6 @@
-#include "screen/posix/program_name.h"
-
 #include <cerrno>
+
+#include "screen/system.h"
 
 namespace screen {
 

@@ -1,11 +1,12 @@
-#include "screen/posix/quiet_stderr.h"
-
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+
+#include "screen/system.h"
 
 namespace screen {
 namespace {
@@ -57,6 +58,23 @@ void SayOnStderr(const std::string& text) {
 void SayOnStderrInSignal(const char* text, std::size_t size) {
   const int saved = g_saved;
   WriteAll(saved >= 0 ? saved : STDERR_FILENO, text, size);
+}
+
+std::string FirstLineOnStderr(const std::function<void()>& run) {
+  const int said = memfd_create("said-on-stderr", MFD_CLOEXEC);
+  {
+    QuietStderr quiet(said);
+    run();
+  }
+  std::string line;
+  if (said >= 0) {
+    char text[512];
+    const ssize_t got = pread(said, text, sizeof text - 1, 0);
+    close(said);
+    if (got > 0) line.assign(text, static_cast<std::size_t>(got));
+    line = line.substr(0, line.find('\n'));
+  }
+  return line;
 }
 
 }  // namespace screen

@@ -1,157 +1,40 @@
 #include "screen/sdl/desktop.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <xcb/randr.h>
-#include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "screen/system.h"
+#include "screen/x11/desktop.h"
+#include "screen/x11/x11_window.h"
+
 namespace screen {
-namespace {
-
-Rect Intersection(const Rect& a, const Rect& b) {
-  const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
-  if (right <= x || bottom <= y) return Rect{};
-  return Rect{x, y, right - x, bottom - y};
-}
-
-// A property of the root window in 32-bit items; empty when it is not there.
-std::vector<std::uint32_t> CardinalProperty(xcb_connection_t* connection,
-                                            xcb_get_property_cookie_t cookie) {
-  std::vector<std::uint32_t> values;
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-  if (reply != nullptr && reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    values.assign(items, items + reply->value_len);
-  }
-  std::free(reply);
-  return values;
-}
-
-// The atom of that name, or none where the server knows no such name yet.
-xcb_atom_t AtomReply(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  xcb_atom_t atom = XCB_ATOM_NONE;
-  if (reply != nullptr) atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
-xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* connection, const char* name) {
-  return xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
-}
-
-// The X server's monitors; false when it has none to tell (no RandR 1.5). A connection of its
-// own, asked in two rounds of requests sent together: what needs no answer, then what needs the
-// atoms' and RandR's numbers.
-bool QueryX11(Desktop& desktop) {
-  int screen_number = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
-  if (xcb_connection_has_error(connection)) {
-    xcb_disconnect(connection);
-    return false;
-  }
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; i < screen_number && screens.rem > 0; ++i)
-    xcb_screen_next(&screens);
-  if (screens.rem == 0) {
-    xcb_disconnect(connection);
-    return false;
-  }
-  const xcb_screen_t* screen = screens.data;
-  const xcb_window_t root = screen->root;
-  xcb_prefetch_extension_data(connection, &xcb_randr_id);
-  const xcb_intern_atom_cookie_t area_atom = InternAtom(connection, "_NET_WORKAREA");
-  const xcb_intern_atom_cookie_t current_atom = InternAtom(connection, "_NET_CURRENT_DESKTOP");
-  const xcb_query_pointer_cookie_t pointer_cookie = xcb_query_pointer(connection, root);
-  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
-  const bool has_randr = randr != nullptr && randr->present;
-  xcb_randr_query_version_cookie_t version_cookie{};
-  xcb_randr_get_monitors_cookie_t monitors_cookie{};
-  if (has_randr) {
-    version_cookie =
-        xcb_randr_query_version(connection, XCB_RANDR_MAJOR_VERSION, XCB_RANDR_MINOR_VERSION);
-    monitors_cookie = xcb_randr_get_monitors(connection, root, 1);
-  }
-  const auto property = [&](xcb_intern_atom_cookie_t atom) {
-    return xcb_get_property(connection, 0, root, AtomReply(connection, atom), XCB_ATOM_CARDINAL, 0,
-                            1024);
-  };
-  const xcb_get_property_cookie_t area_cookie = property(area_atom);
-  const xcb_get_property_cookie_t current_cookie = property(current_atom);
-
-  xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection, pointer_cookie, nullptr);
-  if (pointer != nullptr && pointer->same_screen)
-    desktop.pointer = Point{pointer->root_x, pointer->root_y};
-  std::free(pointer);
-  // The work area of the current desktop: the screen less panels and docks.
-  Rect work{0, 0, screen->width_in_pixels, screen->height_in_pixels};
-  const std::vector<std::uint32_t> area = CardinalProperty(connection, area_cookie);
-  const std::vector<std::uint32_t> current = CardinalProperty(connection, current_cookie);
-  const std::size_t at = current.empty() ? 0 : static_cast<std::size_t>(current[0]) * 4;
-  if (at + 4 <= area.size()) {
-    work = Rect{static_cast<int>(area[at]), static_cast<int>(area[at + 1]),
-                static_cast<int>(area[at + 2]), static_cast<int>(area[at + 3])};
-  }
-  xcb_randr_query_version_reply_t* version =
-      has_randr ? xcb_randr_query_version_reply(connection, version_cookie, nullptr) : nullptr;
-  const bool monitors_known =
-      version != nullptr &&
-      (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
-  std::free(version);
-  xcb_randr_get_monitors_reply_t* monitors =
-      has_randr ? xcb_randr_get_monitors_reply(connection, monitors_cookie, nullptr) : nullptr;
-  if (monitors_known && monitors != nullptr) {
-    for (xcb_randr_monitor_info_iterator_t it = xcb_randr_get_monitors_monitors_iterator(monitors);
-         it.rem > 0; xcb_randr_monitor_info_next(&it)) {
-      const Rect whole{it.data->x, it.data->y, it.data->width, it.data->height};
-      Rect usable = Intersection(whole, work);
-      if (usable.w <= 0) usable = whole;  // a work area that misses it says nothing of it
-      desktop.monitors.push_back(Monitor{whole, usable, it.data->primary != 0});
-    }
-  }
-  std::free(monitors);
-  xcb_disconnect(connection);
-  return !desktop.monitors.empty();
-}
-
-}  // namespace
 
 void PrepareDesktopWindow(const std::string& window_class) {
   if (!window_class.empty()) {
-    setenv("SDL_VIDEO_X11_WMCLASS", window_class.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", window_class.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class.c_str(), 0);
   }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
-void SetLegacyTitle(SDL_Window* window, const char* title, const char* fallback) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  char* text = const_cast<char*>(title);
-  XTextProperty property{};
-  if (Xutf8TextListToTextProperty(display, &text, 1, XStdICCTextStyle, &property) != Success) {
-    text = const_cast<char*>(fallback);
-    if (XStringListToTextProperty(&text, 1, &property) == 0) return;
-  }
-  XSetWMName(display, info.info.x11.window, &property);
-  XFree(property.value);
-  XFlush(display);
+std::string WhyNoDisplay(const std::string& sdl_error) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool has_x = x != nullptr && *x != '\0';
+  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  if (!has_x && !has_wayland) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (has_x) return WhyNoX11Display(x, sdl_error);
+  if (!DescriptorsLeft(kWindowDescriptors)) return TooFewDescriptors();
+  return "no display available (" + sdl_error + ")";
 }
 
 Desktop QueryDesktop() {
   Desktop desktop;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0 && QueryX11(desktop)) return desktop;
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0 && QueryX11Desktop(desktop))
+    return desktop;
   desktop = Desktop{};
   // SDL's displays; the first is the primary.
   const int count = SDL_GetNumVideoDisplays();

@@ -1,16 +1,12 @@
 #include "screen/sdl/sound.h"
 
-#include <dlfcn.h>
-#include <pthread.h>
-#include <signal.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "screen/posix/program_name.h"
+#include "screen/system.h"
 #include "screen/units/beep.h"
 #include "screen/units/pacer.h"
 
@@ -28,28 +24,9 @@ void SayNoSound(const std::string& reason) {
   std::fprintf(stderr, "%s: no sound, the beeps are silent (%s)\n", ProgramName(), reason.c_str());
 }
 
-void SayNothing(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA, which SDL may play through, tells its troubles on stderr itself, a dozen lines at each
-// opening where there is no sound card; the program tells the outcome in one line. ALSA's own
-// error handler is replaced by one that says nothing, which touches no descriptor. The library
-// stays loaded from here on, so that the handler outlives SDL's unloading and loading it again.
-void QuietAlsa() {
-  static const bool quiet = [] {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (alsa == nullptr) return false;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set_handler == nullptr) return false;
-    set_handler(SayNothing);
-    return true;
-  }();
-  static_cast<void>(quiet);
-}
-
 // Opens the audio device and starts it playing; 0, with the reason, when there is none.
 SDL_AudioDeviceID OpenDevice(std::string& reason) {
-  QuietAlsa();
+  QuietSoundLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     return 0;
@@ -114,24 +91,20 @@ void SdlSound::Beep() {
   Join();
   // SIGTERM and SIGINT are the end watch's alone: the sound's threads (this one and the
   // driver's, which it starts) never take them, wherever and whenever the sound is started.
-  sigset_t block, old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGTERM);
-  sigaddset(&block, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &block, &old);
   // An SDL thread, not a std::thread: SDL frees what it keeps for a thread of its own when
   // that thread ends, and would leak it for any other.
   auto* held = new std::shared_ptr<Shared>(shared_);
-  thread_ = SDL_CreateThread(
-      [](void* data) {
-        const std::shared_ptr<Shared> shared =
-            std::move(*static_cast<std::shared_ptr<Shared>*>(data));
-        delete static_cast<std::shared_ptr<Shared>*>(data);
-        Run(*shared);
-        return 0;
-      },
-      "beeper", held);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  WithoutEndSignals([&] {
+    thread_ = SDL_CreateThread(
+        [](void* data) {
+          const std::shared_ptr<Shared> shared =
+              std::move(*static_cast<std::shared_ptr<Shared>*>(data));
+          delete static_cast<std::shared_ptr<Shared>*>(data);
+          Run(*shared);
+          return 0;
+        },
+        "beeper", held);
+  });
   if (thread_ == nullptr) {
     delete held;
     const std::string reason = SDL_GetError();

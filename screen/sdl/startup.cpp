@@ -2,19 +2,16 @@
 // waiting on a display or a sound device past its time.
 #include "screen/startup.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "screen/backend.h"
-#include "screen/posix/end_watch.h"
-#include "screen/posix/kept_file.h"
-#include "screen/posix/program_name.h"
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
+#include "screen/system.h"
 #include "screen/units/keeper.h"
 
 namespace screen {
@@ -35,6 +32,10 @@ void SayCannotOpen(const std::string& why) {
 }
 
 }  // namespace
+
+bool KeepsFiles() {
+  return true;
+}
 
 int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
                 WindowLeft* left) {
@@ -72,9 +73,9 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
       return 1;
     }
     if (settings.keep) {
-      KeptFile kept(settings.keep_folder, ProgramName());
+      const std::unique_ptr<JournalStore> kept = KeptGameStore(settings.keep_folder, ProgramName());
       status =
-          RunKept(window, program, ProgramName(), kept, {settings.keep_identity, settings.fresh});
+          RunKept(window, program, ProgramName(), *kept, {settings.keep_identity, settings.fresh});
     } else {
       status = RunProgram(window, program, ProgramName());
     }
@@ -85,7 +86,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
       // waits on sound. The process ends here; the window goes with its connection to the
       // display. Only stdout is flushed: a driver's own file may be held by its thread for ever.
       std::fflush(stdout);
-      _exit(status);
+      std::_Exit(status);
     }
   }
   watch.Ended();

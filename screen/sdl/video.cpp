@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "screen/posix/program_name.h"
-#include "screen/posix/quiet_stderr.h"
 #include "screen/sdl/desktop.h"
+#include "screen/system.h"
 #include "screen/units/pointing.h"
+#include "screen/x11/desktop.h"
 
 namespace screen {
 namespace {
@@ -69,7 +69,7 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // On an X server, a visual of fixed colours (TrueColor) before one whose colours hold only
   // while its colour map is installed (DirectColor, which SDL would take first): the same
   // pixels on a 24-bit screen, and the screen's own colours on an 8-bit one.
-  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+  SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   // Two descriptors quiet the libraries' own words, two more make the display's connections:
   // where not even those are left, nothing else could be said in one line.
   if (!DescriptorsLeft(4)) {
@@ -117,7 +117,7 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title, start.rect.x, start.rect.y, start.rect.w, start.rect.h, flags);
-  if (window_ != nullptr) SetLegacyTitle(window_, title, ProgramName());
+  if (window_ != nullptr) SetX11LegacyTitle(window_, title, ProgramName());
   if (window_ != nullptr && settings.icon_size > 0 &&
       settings.icon.size() == static_cast<std::size_t>(settings.icon_size) * settings.icon_size) {
     std::vector<std::uint32_t> icon = settings.icon;
@@ -201,8 +201,11 @@ SDL_Surface* SdlVideo::Target(int& width, int& height) {
 
 void SdlVideo::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts) {
   if (show_own_) {
+    std::vector<Rect> rects;
+    for (const SDL_Rect& part : parts)
+      rects.push_back(Rect{part.x, part.y, part.w, part.h});
     x11_->Show(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
-               surface->pitch / 4, parts);
+               surface->pitch / 4, rects);
   } else if (parts.size() == 1 && parts[0].w == surface->w && parts[0].h == surface->h) {
     SDL_UpdateWindowSurface(window_);
   } else if (!parts.empty()) {

@@ -22,6 +22,13 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// The desktop a new window opens on: its monitors with their usable areas, and the pointer
+// where it is known.
+struct Desktop {
+  std::vector<Monitor> monitors;
+  std::optional<Point> pointer;
+};
+
 // The monitor a new window opens on, as desktops choose it: the one under the pointer when the
 // pointer is known to be on one, else the primary, else the first. -1 when there is none.
 int ChooseMonitor(const std::vector<Monitor>& monitors, const std::optional<Point>& pointer);

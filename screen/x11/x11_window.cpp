@@ -3,10 +3,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -16,7 +12,7 @@
 #include <utility>
 
 #include "screen/model.h"
-#include "screen/posix/quiet_stderr.h"
+#include "screen/system.h"
 
 namespace screen {
 namespace {
@@ -25,73 +21,27 @@ Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
-// Opening a window takes a dozen descriptors (display connections, the input method, the
-// session bus); this many free are enough.
-constexpr int kDescriptorsNeeded = 16;
-
 }  // namespace
 
-bool DescriptorsLeft(int needed) {
-  int opened[kDescriptorsNeeded];
-  int count = 0;
-  needed = std::min(needed, kDescriptorsNeeded);
-  while (count < needed) {
-    opened[count] = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (opened[count] < 0) break;
-    ++count;
-  }
-  for (int i = 0; i < count; ++i)
-    close(opened[i]);
-  return count == needed;
-}
-
-std::string TooFewDescriptors() {
-  rlimit limit{};
-  std::string most;
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    most = ": at most " + std::to_string(limit.rlim_cur) + " may be open (ulimit -n)";
-  return "too few file descriptors left" + most;
-}
-
-std::string WhyNoDisplay(const std::string& sdl_error) {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool has_x = x != nullptr && *x != '\0';
-  const bool has_wayland = wayland != nullptr && *wayland != '\0';
-  if (!has_x && !has_wayland) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  if (!has_x) {
-    if (!DescriptorsLeft(kDescriptorsNeeded)) return TooFewDescriptors();
-    return "no display available (" + sdl_error + ")";
-  }
+std::string WhyNoX11Display(const std::string& name, const std::string& sdl_error) {
   // Connected once more, what the server or Xlib says of the refusal is kept to be told.
-  const int said = memfd_create("display-refusal", MFD_CLOEXEC);
   Display* display = nullptr;
   int error = 0;
-  {
-    QuietStderr quiet(said);
+  const std::string reason = FirstLineOnStderr([&] {
     errno = 0;
-    display = XOpenDisplay(x);
+    display = XOpenDisplay(name.c_str());
     error = errno;
-  }
-  std::string reason;
-  if (said >= 0) {
-    char text[512];
-    const ssize_t got = pread(said, text, sizeof text - 1, 0);
-    close(said);
-    if (got > 0) reason.assign(text, static_cast<std::size_t>(got));
-    reason = reason.substr(0, reason.find('\n'));
-  }
+  });
   if (display != nullptr) {
     // The display answers: what failed came after the connection.
     XCloseDisplay(display);
-    if (!DescriptorsLeft(kDescriptorsNeeded)) return TooFewDescriptors();
+    if (!DescriptorsLeft(kWindowDescriptors)) return TooFewDescriptors();
     return "no display available (" + sdl_error + ")";
   }
   if (error == EMFILE || error == ENFILE) return TooFewDescriptors();
   if (error == ENOMEM) return "out of memory";
-  if (!reason.empty())
-    return "the display " + std::string(x) + " refused the connection (" + reason + ")";
-  return "nothing answers on the display " + std::string(x);
+  if (!reason.empty()) return "the display " + name + " refused the connection (" + reason + ")";
+  return "nothing answers on the display " + name;
 }
 
 X11Window::~X11Window() {
@@ -173,7 +123,7 @@ bool X11Window::StartShowing() {
 }
 
 void X11Window::Show(const std::uint32_t* pixels, int width, int height, int pitch,
-                     const std::vector<SDL_Rect>& parts) {
+                     const std::vector<Rect>& parts) {
   Display* display = AsDisplay(display_);
   auto* image = static_cast<XImage*>(image_);
   if (image == nullptr || image->width != width || image->height != height) {
@@ -191,10 +141,10 @@ void X11Window::Show(const std::uint32_t* pixels, int width, int height, int pit
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   }
   const int bytes = bits_per_pixel_ / 8;
-  for (const SDL_Rect& part : parts) {
-    const SDL_Rect r{std::max(part.x, 0), std::max(part.y, 0),
-                     std::min(part.x + part.w, width) - std::max(part.x, 0),
-                     std::min(part.y + part.h, height) - std::max(part.y, 0)};
+  for (const Rect& part : parts) {
+    const Rect r{std::max(part.x, 0), std::max(part.y, 0),
+                 std::min(part.x + part.w, width) - std::max(part.x, 0),
+                 std::min(part.y + part.h, height) - std::max(part.y, 0)};
     if (r.w <= 0 || r.h <= 0) continue;
     for (int y = r.y; y < r.y + r.h; ++y) {
       const std::uint32_t* in = pixels + static_cast<std::ptrdiff_t>(y) * pitch;

@@ -1,28 +1,25 @@
 // What SDL does not tell of a window on an X server: the size it really has (SDL takes a
 // full-screen request as granted, though no window manager may be there to grant it), and a
 // way to show pixels in a window whose format SDL's own surface cannot have (an 8-bit or a
-// 30-bit screen).
+// 30-bit screen). Where there is no X (another system, or a build without X11) it is the null
+// form: it follows no window.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "screen/picture.h"
 #include "screen/units/pixel_format.h"
+
+struct SDL_Window;
 
 namespace screen {
 
-// Why no window could be had, in a message's words: no display named, too few file descriptors,
-// out of memory, a display that refused the connection (with the server's reason) or one
-// nothing answers on; else SDL's own reason.
-std::string WhyNoDisplay(const std::string& sdl_error);
-
-// Whether this many more file descriptors can be opened (at most 16), and the message for when
-// they cannot.
-bool DescriptorsLeft(int needed);
-std::string TooFewDescriptors();
+// Why no window could be had on the X display of this name, in a message's words: too few file
+// descriptors, out of memory, a display that refused the connection (with the server's reason)
+// or one nothing answers on; else "no display available (sdl_error)".
+std::string WhyNoX11Display(const std::string& name, const std::string& sdl_error);
 
 class X11Window {
  public:
@@ -43,7 +40,7 @@ class X11Window {
   // Sends these parts of the pixels (width by height, rows `pitch` pixels apart, the window's
   // size) to the window.
   void Show(const std::uint32_t* pixels, int width, int height, int pitch,
-            const std::vector<SDL_Rect>& parts);
+            const std::vector<Rect>& parts);
 
  private:
   void* display_ = nullptr;  // Display*

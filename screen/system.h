@@ -1,3 +1,75 @@
+// What the desktop's start-up and its window need of the operating system, said in the
+// program's own terms: the program's name, stderr kept quiet, the file descriptors left, the
+// end watch, the sound's libraries, the kept game's file. One folder of the system supplies all
+// of it (screen/posix/); another system is another folder, never a condition in the window's
+// code. The page needs none of it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace screen {
+
+class JournalStore;
+
+// The name the program was started by, for the window's one-line messages on stderr: "NAME:
+// what happened".
+const char* ProgramName();
+
+// Some libraries under the platform layer (display back ends) tell their troubles on stderr
+// themselves, many lines at a time. While one of these is held, that goes nowhere; the program
+// tells the outcome itself, in one line. It points descriptor 2 elsewhere for the whole
+// process, so it is held on the main thread alone, while no other thread runs (the window's
+// opening: the end watch, which may interrupt it then, writes through SayOnStderrInSignal); the
+// sound's thread quiets its libraries in their own ways.
+class QuietStderr {
+ public:
+  QuietStderr() : QuietStderr(-1) {}
+  // What is printed goes into this descriptor instead (-1: nowhere).
+  explicit QuietStderr(int into);
+  ~QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Writes the text where stderr really goes, even while a QuietStderr is held; from any thread.
+// Allocates nothing.
+void SayOnStderr(const std::string& text);
+// The same from a signal handler that interrupted the thread holding the QuietStderr, or any
+// thread while no other runs: it takes no lock and allocates nothing.
+void SayOnStderrInSignal(const char* text, std::size_t size);
+// Runs `run` with what it prints on stderr kept instead, as a QuietStderr holds it, and gives the
+// first line of that (empty when it said nothing, or when it cannot be kept).
+std::string FirstLineOnStderr(const std::function<void()>& run);
+
+// Opening a window takes a dozen descriptors (display connections, the input method, the
+// session bus); this many free are enough.
+inline constexpr int kWindowDescriptors = 16;
+// Whether this many more file descriptors can be opened (at most kWindowDescriptors), and the
+// message for when they cannot.
+bool DescriptorsLeft(int needed);
+std::string TooFewDescriptors();
+
+// Runs `start` (which starts a thread) so that neither the calling thread meanwhile nor the thread
+// started takes the signals that end the program: those are the end watch's alone.
+void WithoutEndSignals(const std::function<void()>& start);
+
+// Keeps what the sound's libraries say of a missing device off stderr, by their own means (no
+// descriptor is touched), from whichever thread opens the device; the program says the outcome.
+void QuietSoundLibraries();
+
+// The desktop's store of the kept game in this folder (made when missing; an empty name keeps
+// nothing), saying once on stderr, after "who: ", when the game cannot be kept.
+std::unique_ptr<JournalStore> KeptGameStore(const std::string& folder, const char* who);
+
 // Every ending of the window's program is prompt: a watch takes SIGTERM and SIGINT, asks the
 // program to end, and ends the process itself when the program's own ending does not finish in
 // time. It also gives up on a display that does not answer.
@@ -11,15 +83,6 @@
 // the display's libraries read their tables (the compose table of the input method, half a
 // megabyte) a character at a time, which made the window's opening several milliseconds
 // longer. From Running on, the watch is a thread of its own.
-#pragma once
-
-#include <chrono>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <thread>
-
-namespace screen {
 
 class EndWatch {
  public:

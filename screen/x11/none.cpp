@@ -1,0 +1,35 @@
+// The null form, where there is no X: nothing is known of an X server and nothing is done on one.
+#include "screen/system.h"
+#include "screen/x11/desktop.h"
+#include "screen/x11/x11_window.h"
+
+namespace screen {
+
+bool QueryX11Desktop(Desktop&) {
+  return false;
+}
+
+void SetX11LegacyTitle(SDL_Window*, const char*, const char*) {}
+
+std::string WhyNoX11Display(const std::string&, const std::string& sdl_error) {
+  if (!DescriptorsLeft(kWindowDescriptors)) return TooFewDescriptors();
+  return "no display available (" + sdl_error + ")";
+}
+
+X11Window::~X11Window() = default;
+
+bool X11Window::Attach(SDL_Window*) {
+  return false;
+}
+
+bool X11Window::Size(int&, int&) {
+  return false;
+}
+
+bool X11Window::StartShowing() {
+  return false;
+}
+
+void X11Window::Show(const std::uint32_t*, int, int, int, const std::vector<Rect>&) {}
+
+}  // namespace screen

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/model.h"
+#include "screen/poll_loop.h"
 
 namespace screen {
 
@@ -31,19 +32,17 @@ class Backend {
 };
 
 // How a backend with no player (the null backend, the test session) tells a program that waits
-// for a key by polling from one that polls between other work: a long run of empty polls, each
-// close after the last.
+// for a key by polling from one that polls between other work: a long run of empty polls of one
+// loop that only polls (SamePollLoop).
 class IdlePolls {
  public:
-  // Empty polls in a row, each within kTightPoll statements of the last, that make a program
-  // waiting for a key.
+  // Empty polls in a row, of one loop that only polls, that make a program waiting for a key.
   static constexpr int kPolls = 100000;
-  static constexpr std::uint64_t kTightPoll = 1000;
 
   // An empty poll at this statement; true when it completes such a run, and the count starts
   // afresh.
   bool Empty(std::uint64_t statements) {
-    const bool tight = statements - last_ < kTightPoll;
+    const bool tight = SamePollLoop(last_, statements);
     last_ = statements;
     polls_ = tight ? polls_ + 1 : 0;
     if (polls_ < kPolls) return false;

@@ -11,18 +11,13 @@
 
 #include "screen/backend.h"
 #include "screen/model.h"
+#include "screen/poll_loop.h"
 #include "screen/screen.h"
 #include "screen/units/journal.h"
 #include "screen/unseen.h"
 
 namespace screen {
 namespace {
-
-// A poll this few statements after the one before is the same wait going on (a loop that does
-// nothing but poll): how many of its polls gave nothing changes nothing in a program waiting
-// for a key, so only the key that ends it is kept, and a long pause costs the journal nothing.
-// The replay's one poll a step comes three pauses of millions of statements after the last.
-constexpr std::uint64_t kSameWait = 1000;
 
 // Playing back was given up: the journal is no game this program plays.
 struct Refused {
@@ -184,7 +179,10 @@ class Keeper final : public Backend {
     }
     const std::uint64_t at = g_statements;
     std::string key = Live([&] { return live_.PollKey(); });
-    const bool same_wait = polled_ && at - last_poll_ < kSameWait;
+    // A poll of a loop that only polls (SamePollLoop) is the same wait going on: how many of its
+    // polls gave nothing changes nothing in a program waiting for a key, so only the key that
+    // ends it is kept, and a long pause costs the journal nothing.
+    const bool same_wait = polled_ && SamePollLoop(last_poll_, at);
     polled_ = true;
     last_poll_ = g_statements;
     if (!key.empty()) {

@@ -30,13 +30,13 @@ double Pacer::Ahead(std::uint64_t statements) const {
 }
 
 void Pacer::Polled(std::uint64_t statements) {
-  if (!polled_ || statements - last_poll_ > kPollGap) poll_run_start_ = statements;
+  if (!polled_ || !SamePollLoop(last_poll_, statements)) poll_run_start_ = statements;
   last_poll_ = statements;
   polled_ = true;
 }
 
 bool Pacer::Polling(std::uint64_t statements) const {
-  return polled_ && statements - last_poll_ <= kPollGap &&
+  return polled_ && SamePollLoop(last_poll_, statements) &&
          last_poll_ - poll_run_start_ >= kPollingRun;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "screen/poll_loop.h"
+
 namespace screen {
 
 // Real time on the steady clock, in seconds from its origin: the clock of a platform that has
@@ -26,11 +28,8 @@ class Pacer {
   // DEPARTURE: a program running late by more than this gives up catching up, so a slow start
   // never shortens a later pause.
   static constexpr double kMaxDebt = 0.1;
-  // Polls at most this many statements apart are one run of polls: a pass of a loop that does
-  // nothing but poll costs a statement and an empty poll.
-  static constexpr std::uint64_t kPollGap = 32;
-  // A run of polls this long (ten passes) is a program waiting for a key, not the single poll
-  // of a step between two counts.
+  // A loop that only polls (SamePollLoop) run this long, in statements, is a program waiting for
+  // a key, not the single poll of a step between two counts.
   static constexpr std::uint64_t kPollingRun = 160;
 
   // slack: a lead no longer than this is left to a later wait (a wait that ended a little early

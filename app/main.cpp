@@ -11,6 +11,7 @@
 #include "app/places.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "game/hint.h"
 #include "game/pointing.h"
 #include "game/spoken.h"
 #include "screen/startup.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   settings.window_class = app::DesktopId();
   // A press on the board types the key of what it hit.
   settings.pointer = BoardPointerMap();
+  // The hint key types the next move of a shortest solution.
+  settings.hint = NextMoveHint;
   // Where a screen reader listens (the page), it hears what the screen says.
   settings.spoken = SpokenScreen;
   screen::WindowLeft left;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/board.h"
+#include "game/prompts.h"
 #include "screen/model.h"
 
 namespace {
@@ -17,11 +18,6 @@ using screen::PointerArea;
 // poles' disks take nothing), from the pole's top through its disks and the base bar under it
 // down to its label box.
 constexpr int kPoleHalfWidth = board::kHalfWidthPerSize * board::kLargestSize;
-
-// Where each prompt reads its key: the text position of its answer.
-constexpr int kCountColumn = 0, kCountRow = 3;
-constexpr int kSourceColumn = 75, kSourceRow = 10;
-constexpr int kDestinationColumn = 75, kDestinationRow = 16;
 
 std::string Digit(int n) {
   return std::string(1, static_cast<char>('0' + n));
@@ -55,7 +51,7 @@ screen::PointerMap BoardPointerMap() {
   // The disk count: the height of the stack to deal, pointed at on any pole. Level n of a pole,
   // where the top disk of a set of n stands once dealt, gives n, for 2 to 5; the empty board
   // stays as it is drawn.
-  screen::PointerPrompt count{kCountColumn, kCountRow, {}};
+  screen::PointerPrompt count{prompts::kCountColumn, prompts::kCountRow, {}};
   for (int pole = 1; pole <= 3; ++pole) {
     for (int level = 2; level <= 5; ++level) {
       count.areas.push_back(PointerArea{PoleCentre(pole) - kPoleHalfWidth, LevelTop(level),
@@ -65,14 +61,14 @@ screen::PointerMap BoardPointerMap() {
   }
   // The source: a pole lifts its top disk (and may start a drag to another); a command line
   // types its command.
-  screen::PointerPrompt source{kSourceColumn, kSourceRow, {}};
+  screen::PointerPrompt source{prompts::kSourceColumn, prompts::kSourceRow, {}};
   for (int pole = 1; pole <= 3; ++pole)
     source.areas.push_back(Pole(pole, true, false));
   AddLegend(source.areas);
   // The destination: a pole puts the lifted disk there (where a drag may end); "(取消：0)" at
   // columns 71 to 79 of row 15 puts it back; the legend types its keys, which the routine
   // refuses here as it refuses them typed.
-  screen::PointerPrompt destination{kDestinationColumn, kDestinationRow, {}};
+  screen::PointerPrompt destination{prompts::kDestinationColumn, prompts::kDestinationRow, {}};
   for (int pole = 1; pole <= 3; ++pole)
     destination.areas.push_back(Pole(pole, false, true));
   destination.areas.push_back(Text(71, 15, 9, "0"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/hint.h"
 #include "screen/pointer.h"
 #include "screen/spoken.h"
 
@@ -36,6 +37,8 @@ struct StartSettings {
   std::string window_class;
   // Where a press of the pointer types which key; none when empty (keys only).
   PointerMap pointer;
+  // What the hint key types; nothing when null.
+  Hint hint = nullptr;
   // What the screen says, where the runtime tells a screen reader (the page); nothing when null.
   Speech spoken = nullptr;
 };

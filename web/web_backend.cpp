@@ -149,6 +149,7 @@ class Page final : public PacedBackend {
   void StartPointer(const PointerMap& map) { SetPointerMap(map); }
   // The page tells a screen reader what the screen says, as the program reads it.
   void StartSpoken(Speech spoken) { spoken_screen_ = spoken; }
+  void StartHint(Hint hint) { SetHint(hint); }
 
   // The pointer at a point of the canvas, in its device pixels; a change the program does not
   // know (the page's contract numbers them) is none.
@@ -227,6 +228,7 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
   Page page(TheModel());
   page.StartPointer(settings.pointer);
   page.StartSpoken(settings.spoken);
+  page.StartHint(settings.hint);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.

@@ -31,6 +31,7 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   if (!video_.Open(title, settings, error)) return false;
   // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
   SetPointerMap(settings.pointer);
+  SetHint(settings.hint);
   pointing_ = !settings.pointer.empty();
   if (settings.mute) {
     sound_ = std::make_unique<SilentSound>();

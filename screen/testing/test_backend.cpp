@@ -7,6 +7,7 @@
 #include "screen/screen.h"
 #include "screen/testing/png.h"
 #include "screen/testing/testing.h"
+#include "screen/units/hint_key.h"
 #include "screen/units/keys.h"
 
 namespace screen::testing {
@@ -64,7 +65,18 @@ void Session::Type(const std::string& keys) {
 }
 
 void Session::Press(const std::string& key) {
-  Type(key);
+  std::unique_lock lock(mutex_);
+  keys_.push_back(key);
+  if (state_ == State::kWaiting || state_ == State::kIdle) {
+    program_turn_ = true;
+    turn_.notify_all();
+    RunUntilStopped(lock);
+  }
+}
+
+void Session::SetHint(Hint hint) {
+  std::lock_guard lock(mutex_);
+  hint_ = hint;
 }
 
 void Session::RunUntilStopped(std::unique_lock<std::mutex>& lock) {
@@ -101,12 +113,20 @@ void Session::Service() {
   g_service_due = std::numeric_limits<std::uint64_t>::max();
 }
 
+bool Session::TakeKey(std::string& key) {
+  key = std::move(keys_.front());
+  keys_.pop_front();
+  if (IsHintEntry(key)) key = HintKey(hint_, Reading::kWait, model_);
+  return !key.empty();
+}
+
 std::string Session::ReadKey() {
   std::unique_lock lock(mutex_);
-  while (keys_.empty())
-    YieldToTest(State::kWaiting, lock);
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  std::string key;
+  do {
+    while (keys_.empty())
+      YieldToTest(State::kWaiting, lock);
+  } while (!TakeKey(key));
   ++keys_read_;
   idle_.KeyTaken();
   return key;
@@ -114,11 +134,18 @@ std::string Session::ReadKey() {
 
 std::string Session::PollKey() {
   std::unique_lock lock(mutex_);
+  // The hint key types nothing where the program polls.
+  const auto drop_hints = [this] {
+    while (!keys_.empty() && IsHintEntry(keys_.front()))
+      keys_.pop_front();
+  };
+  drop_hints();
   if (keys_.empty()) {
     // A program that only polls (a pause) would spin for ever on an empty script; after a long
     // run of idle polls, hand the turn back to the test.
     if (!idle_.Empty(g_statements)) return std::string();
     YieldToTest(State::kIdle, lock);
+    drop_hints();
     if (keys_.empty()) return std::string();
   }
   std::string key = std::move(keys_.front());

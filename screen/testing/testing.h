@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "screen/backend.h"
+#include "screen/hint.h"
 #include "screen/model.h"
 
 namespace screen::testing {
@@ -47,8 +48,11 @@ class Session : private Backend {
   // Queues keys, each UTF-8 character one key, and runs until the program waits, idles, ends
   // or returns. A program that has stopped takes no more keys.
   void Type(const std::string& keys);
-  // The same, for one key given as its text.
+  // The same, for one key given as its text, or an entry of the key buffer as the window's and
+  // the page's keys give it (the hint key's, kHintEntry).
   void Press(const std::string& key);
+  // What the hint key's entry types, as the start-up's hint does in the window and the page.
+  void SetHint(Hint hint);
 
   State state() const { return state_; }
   bool ended() const { return state_ == State::kEnded; }
@@ -94,7 +98,11 @@ class Session : private Backend {
   std::thread program_;
   std::exception_ptr failure_;
 
+  // The keys typed, and the key the hint key's entry gives a read; false where it gives none.
+  bool TakeKey(std::string& key);
+
   std::deque<std::string> keys_;
+  Hint hint_ = nullptr;
   int keys_read_ = 0;
   std::vector<int> beep_marks_;
   IdlePolls idle_;

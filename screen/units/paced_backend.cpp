@@ -5,6 +5,7 @@
 
 #include "screen/clock_rate.h"
 #include "screen/screen.h"
+#include "screen/units/hint_key.h"
 
 namespace screen {
 
@@ -103,7 +104,8 @@ std::string PacedBackend::PollKey() {
 bool PacedBackend::TakeKey(Reading reading, std::string& key) {
   std::string entry;
   while (keys_.Pop(entry)) {
-    key = pointing_.Take(entry, reading, model_);
+    key = IsHintEntry(entry) ? HintKey(hint_, reading, model_)
+                             : pointing_.Take(entry, reading, model_);
     if (!key.empty()) return true;
   }
   return false;

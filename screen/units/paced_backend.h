@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/backend.h"
+#include "screen/hint.h"
 #include "screen/pointer.h"
 #include "screen/units/keys.h"
 #include "screen/units/pacer.h"
@@ -48,6 +49,8 @@ class PacedBackend : public Backend {
 
   // Where a press of the pointer types which key (the start-up's table); none by default.
   void SetPointerMap(const PointerMap& map) { pointing_.SetMap(map); }
+  // What the hint key types (the start-up's hint); nothing by default.
+  void SetHint(Hint hint) { hint_ = hint; }
   // What the platform's pointer did, at a pixel of the picture (on_picture false: beside it).
   using PointerChange = screen::PointerChange;
   void Pointer(PointerChange change, bool on_picture, int x, int y);
@@ -86,8 +89,8 @@ class PacedBackend : public Backend {
   // wait answers a window event at once.
   void PacedSleep(double seconds);
 
-  // The next key for a read of this kind: a key typed, or a press of the pointer turned into
-  // the key of what it hit; false when none waits.
+  // The next key for a read of this kind: a key typed, a press of the pointer turned into the
+  // key of what it hit, or the hint key into the hint's key; false when none waits.
   bool TakeKey(Reading reading, std::string& key);
   // The program begins to read this way: the cursor shows what acts now.
   void Reads(Reading reading);
@@ -96,6 +99,7 @@ class PacedBackend : public Backend {
   KeyBuffer keys_;
   Model& model_;
   Pointing pointing_;
+  Hint hint_ = nullptr;
   bool hand_ = false;
   Pacer pacer_;
   double shortest_wait_;

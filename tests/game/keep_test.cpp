@@ -9,6 +9,8 @@
 #include <optional>
 #include <random>
 
+#include "game/hint.h"
+#include "screen/units/hint_key.h"
 #include "screen/units/journal.h"
 #include "screen/units/keeper.h"
 #include "tests/game/game_fixture.h"
@@ -156,6 +158,29 @@ TEST(Keep, TheGameGoesOnFromWhereItCameBackAndUndoesItsLastMove) {
   s.Type("5");  // the log of the whole game replays
   ASSERT_TRUE(AtSourcePrompt(s));
   EXPECT_EQ(From(s, kMoveNumberAt.column, kMoveNumberAt.row), MoveNumber(10));
+}
+
+TEST(Keep, AGameMovedByTheHintComesBackAsTheKeysItTyped) {
+  MemoryStore store;
+  Position position;
+  {
+    Session s;
+    s.SetHint(NextMoveHint);
+    StartKept(s, store);
+    s.Type("3");
+    for (int press = 0; press < 9; ++press)  // four moves and a disk lifted
+      s.Press(screen::kHintEntry);
+    ASSERT_TRUE(AtDestinationPrompt(s));
+    ASSERT_EQ(IDS, 5);
+    position = Current();
+  }
+  // Kept as the digits it typed: a run without the hint brings it back.
+  Session s;
+  StartKept(s, store);
+  ASSERT_TRUE(AtDestinationPrompt(s));
+  EXPECT_EQ(IDS, 5);
+  EXPECT_TRUE(HoldsPosition(position));
+  EXPECT_TRUE(BoardShows(s, position, N(IMO)));
 }
 
 TEST(Keep, APausedReplayComesBackAtThePromptItWasStartedFrom) {

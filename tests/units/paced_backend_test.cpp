@@ -14,6 +14,7 @@
 
 #include "screen/clock_rate.h"
 #include "screen/screen.h"
+#include "screen/units/hint_key.h"
 
 namespace screen {
 namespace {
@@ -28,7 +29,7 @@ struct FakeClock {
 // The platform's primitives: a clock, a queue of events in time, and a record of the pictures.
 class FakePlatform final : private FakeClock, public PacedBackend {
  public:
-  enum Kind { kKey, kDamage, kClose };
+  enum Kind { kKey, kDamage, kClose, kHint };
   struct Event {
     double at;
     Kind kind;
@@ -52,6 +53,11 @@ class FakePlatform final : private FakeClock, public PacedBackend {
   }
 
   void Beep() override {}
+
+  // The hint key types "3" for a read at column 5 of row 5, nothing elsewhere.
+  void GiveHint() {
+    SetHint([](int column, int row) { return std::string(column == 5 && row == 5 ? "3" : ""); });
+  }
 
   // When each picture was shown.
   std::vector<double> shown;
@@ -96,6 +102,7 @@ class FakePlatform final : private FakeClock, public PacedBackend {
     if (event.kind == kClose) throw ProgramEnd{0};
     if (event.kind == kDamage) damaged_ = true;
     if (event.kind == kKey) keys().Push("k");
+    if (event.kind == kHint) keys().Push(kHintEntry);
   }
 
   std::vector<Event> events_;
@@ -236,6 +243,37 @@ TEST_F(PacedBackendTest, APollingProgramTakesAKeyAsItArrives) {
   const double polled = static_cast<double>(empty * (1 + kEmptyPollStatements)) * kStatementSeconds;
   EXPECT_GE(polled, 0.3 - 0.002);
   EXPECT_LE(polled, 0.3 + kServiceStatements * kStatementSeconds);
+}
+
+TEST_F(PacedBackendTest, TheHintKeyTypesTheHintsKeyAtItsPromptAndNothingElsewhere) {
+  const auto typed = [this](std::vector<FakePlatform::Kind> presses) {
+    for (const FakePlatform::Kind kind : presses)
+      platform.At(platform.now(), kind);
+  };
+  // Without a hint, and at a prompt where the hint has none, the read waits for the next key.
+  $PsLOCATE(5, 5);
+  typed({FakePlatform::kHint, FakePlatform::kKey});
+  EXPECT_EQ($PfINPUT241(1), "k");
+  platform.GiveHint();
+  typed({FakePlatform::kHint, FakePlatform::kHint, FakePlatform::kKey});
+  EXPECT_EQ($PfINPUT241(2), "33");
+  $PsLOCATE(6, 5);
+  EXPECT_EQ($PfINPUT241(1), "k");
+  // Polls take it as no key: the first key they see is the one after it.
+  const auto polled = [this] {
+    const double until = platform.now() + 0.1;
+    std::string key;
+    while (key.empty() && platform.now() < until) {
+      $PbCheckTrapMsg();
+      key = $PfINKEY24();
+    }
+    return key;
+  };
+  $PsLOCATE(5, 5);
+  typed({FakePlatform::kHint, FakePlatform::kKey});
+  EXPECT_EQ(polled(), "k");
+  typed({FakePlatform::kHint});
+  EXPECT_EQ(polled(), "");
 }
 
 TEST_F(PacedBackendTest, AClosedWindowEndsAnyWaitAtOnce) {

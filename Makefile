@@ -144,30 +144,19 @@ clean:
 #                    (DESTDIR respected): make install PREFIX=/usr DESTDIR=$PWD/stage; the release
 #                    build of $(INSTALL_BUILD), stripped
 #   make uninstall   removes exactly the files make install puts there (same PREFIX, DESTDIR)
-#   make package     the Debian package, built with Debian's compiler flags in build-package/,
+#   make package     the Debian source package and the binary package built from debian/ by
+#                    dpkg-buildpackage in build-package/, from a copy of the checkout's files;
 #                    reproducibly: two clones of the same commit give the same bytes
 # make test also installs the package (into a scratch root, and on the machine where it may)
 # and checks what is installed.
 PREFIX ?= /usr/local
 INSTALL_BUILD ?= build-release
 PACKAGE_BUILD ?= build-package
-# What making the package needs, and what checking the installed package needs.
-PACKAGE_PACKAGES := dpkg-dev file
+# What making the package needs besides the game's packages (debian/control's Build-Depends),
+# and what checking it needs.
+PACKAGE_PACKAGES := dpkg-dev debhelper file libx11-dev libxcb1-dev pkgconf
 TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts
-# Every time in the package is the last commit's.
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
-export SOURCE_DATE_EPOCH
-# What Debian's compiler flags have beyond bookworm's hardening=+all since trixie: stack clash
-# and control-flow protection, where the processor has them. Every object of the program carries
-# the control-flow marks but bookworm's C library start files (Scrt1.o, crti.o, crtn.o: a few
-# plain calls and returns, which trixie's mark), so the program is marked as trixie's linker
-# marks it (HARDENING_LINK).
-DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
-HARDENING_EXTRA := $(if $(filter amd64 arm64 i386 ppc64el s390x,$(DEB_ARCH)),-fstack-clash-protection) \
-                   $(if $(filter amd64 i386,$(DEB_ARCH)),-fcf-protection) \
-                   $(if $(filter arm64,$(DEB_ARCH)),-mbranch-protection=standard)
-HARDENING_LINK := $(if $(filter amd64 i386,$(DEB_ARCH)),-Wl$(,)-z$(,)ibt -Wl$(,)-z$(,)shstk)
-# The sections a program has no need of, as Debian's dh_strip removes them.
+# The strip of make install, as Debian's dh_strip strips.
 STRIP_PROGRAM := strip --remove-section=.comment --remove-section=.note
 
 .PHONY: install uninstall package setup-package test-package clean-package
@@ -194,15 +183,21 @@ uninstall: setup $(INSTALL_BUILD)/build.ninja
 setup-package: setup
 	$(call install,$(PACKAGE_PACKAGES))
 
-$(PACKAGE_BUILD)/build.ninja:
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $(HARDENING_EXTRA)" \
-	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS) $(HARDENING_LINK)" \
-	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF
-
-package: setup-package $(PACKAGE_BUILD)/build.ninja
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	bash packaging/make_deb.sh $(PACKAGE_BUILD)
+# The package is built from a copy of the checkout, without what debian/source/options keeps out
+# of the source package (build folders, modules, version control), so that dpkg-buildpackage
+# leaves its files in $(PACKAGE_BUILD)/. Its times are debian/changelog's last entry's, as
+# dpkg-buildpackage sets SOURCE_DATE_EPOCH: the same in the checkout, in a clone and in the
+# chroot, which has no history to read.
+PACKAGE_VERSION = $(shell dpkg-parsechangelog -l debian/changelog -S Version)
+PACKAGE_SOURCE = $(PACKAGE_BUILD)/karometteran-$(PACKAGE_VERSION)
+package: setup-package
+	rm -rf $(PACKAGE_BUILD) && mkdir -p $(PACKAGE_SOURCE)
+	tar -cf - --exclude-vcs $$(sed -n 's/^tar-ignore = \(.*\)/--exclude=\1/p' debian/source/options) . | \
+	  tar -xf - -C $(PACKAGE_SOURCE)
+	cd $(PACKAGE_SOURCE) && env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="parallel=$(JOBS)" \
+	  dpkg-buildpackage -us -uc >../dpkg-buildpackage.log 2>&1 || \
+	  { tail -n 40 ../dpkg-buildpackage.log; exit 1; }
+	@ls $(PACKAGE_BUILD)/*.deb
 
 test: test-package
 test-package: build package

@@ -2,17 +2,18 @@
 #
 #   bash tests/package/package_test.sh BUILD_DIR SOURCE_DIR PACKAGE_DIR
 #
-# with the .deb that make package left in PACKAGE_DIR. `make install` into a DESTDIR gives the
+# with the source package and the .deb that make package left in PACKAGE_DIR. `make install` into a DESTDIR gives the
 # same files as the package. The package installs into a scratch root and on this machine
 # itself (as root, or through sudo without a password; skipped with a message otherwise): the
 # installed program answers its options and plays a scripted game in a window under Xvfb with
 # exactly the pictures build/render draws; the desktop entry, the metainfo, the package and the
 # manual page pass their checkers; removing the package leaves none of its files behind. The
-# package is Debian's kind: xz members, hardened, the licence in the machine-readable copyright,
-# and reproducible, two fresh clones giving the same bytes; make uninstall removes exactly what
-# make install put.
+# package is Debian's kind: the source and the binary lintian-clean, xz members, hardened, the
+# licence in the machine-readable copyright, and reproducible: make package in a fresh clone and
+# dpkg-buildpackage in another give the same bytes; make uninstall removes exactly what make
+# install put.
 source "$(dirname "$0")/../window/x_session.sh"
-need dpkg dpkg-deb lintian desktop-file-validate appstreamcli man flock hardening-check readelf \
+need dpkg dpkg-deb dpkg-buildpackage lintian desktop-file-validate appstreamcli man flock hardening-check readelf \
   ar git file
 
 PACKAGE_DIR=$(cd "$3" && pwd)
@@ -21,6 +22,8 @@ debs=("$PACKAGE_DIR"/karometteran_*.deb)
 shopt -u nullglob
 [ "${#debs[@]}" = 1 ] || { echo "want one package in $PACKAGE_DIR, found ${#debs[@]}"; exit 1; }
 DEB=${debs[0]}
+CHANGES=$(ls "$PACKAGE_DIR"/karometteran_*.changes 2>/dev/null)
+[ -f "$CHANGES" ] || { echo "want one .changes in $PACKAGE_DIR, found '$CHANGES'"; exit 1; }
 VERSION=$(dpkg-deb -f "$DEB" Version)
 note "package $(basename "$DEB"), version $VERSION"
 
@@ -34,9 +37,10 @@ grep -qx /usr/games/karometteran "$WORK/deb.files" || fail "the program is not i
 depends=$(dpkg-deb -f "$DEB" Depends)
 [[ $depends == *libsdl2-2.0-0* && $depends == *libc6* ]] ||
   fail "the dependencies were not found by dpkg-shlibdeps: '$depends'"
-if lintian --pedantic --fail-on error,warning --tag-display-limit 0 "$DEB" >"$WORK/lintian.out" 2>&1; then
-  note "lintian --pedantic: no errors or warnings"
-  grep '^[IPX]:' "$WORK/lintian.out" | while read -r tag; do note "lintian: $tag"; done
+# The .changes names the source package (.dsc, .tar.xz) and the binary packages: no tag on any.
+if lintian --pedantic --fail-on error,warning,info,pedantic --tag-display-limit 0 "$CHANGES" \
+  >"$WORK/lintian.out" 2>&1; then
+  note "lintian --pedantic on the source and the binary packages: no tags"
 else
   fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.out")"
 fi
@@ -59,22 +63,27 @@ grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file names no GPL
 cmp -s "$SOURCE_DIR/LICENSE" /usr/share/common-licenses/GPL-2 || fail "LICENSE is not the GPL-2's text"
 
 # Reproducible: two fresh clones of the last commit, in folders of different names, make the
-# same package byte for byte.
+# same package byte for byte, one by make package, the other by dpkg-buildpackage run in the
+# clone itself as a packager would (leaving its files beside the clone).
 if git -C "$SOURCE_DIR" rev-parse --git-dir >/dev/null 2>&1; then
-  for clone in a clone-b; do
-    git clone -q "$SOURCE_DIR" "$WORK/$clone" &&
-      make -s -C "$WORK/$clone" package JOBS="${JOBS:-2}" >"$WORK/$clone.out" 2>&1 ||
-      fail "make package in a fresh clone: $(tail -n 20 "$WORK/$clone.out")" &
-  done
+  mkdir -p "$WORK/b"
+  git clone -q "$SOURCE_DIR" "$WORK/a" && git clone -q "$SOURCE_DIR" "$WORK/b/clone-b" ||
+    fail "git clone of $SOURCE_DIR failed"
+  make -s -C "$WORK/a" package JOBS="${JOBS:-2}" >"$WORK/a.out" 2>&1 ||
+    fail "make package in a fresh clone: $(tail -n 20 "$WORK/a.out")" &
+  (cd "$WORK/b/clone-b" && env -u SOURCE_DATE_EPOCH dpkg-buildpackage -us -uc) >"$WORK/b.out" 2>&1 ||
+    fail "dpkg-buildpackage -us -uc in a fresh clone: $(tail -n 20 "$WORK/b.out")" &
   wait
-  sums=$(cd "$WORK" && sha256sum a/build-package/*.deb clone-b/build-package/*.deb 2>/dev/null |
-    awk '{print $1}' | sort -u)
-  if [ "$(wc -l <<<"$sums")" = 1 ] && [ -n "$sums" ]; then
-    note "two fresh clones make the same package: sha256 $sums"
-  else
-    fail "two fresh clones make different packages: $(cd "$WORK" && sha256sum */build-package/*.deb)"
-  fi
-  rm -rf "$WORK/a" "$WORK/clone-b"
+  for deb in "$DEB" "${DEB/karometteran_/karometteran-dbgsym_}"; do
+    name=$(basename "$deb")
+    sums=$(sha256sum "$WORK/a/build-package/$name" "$WORK/b/$name" 2>/dev/null | awk '{print $1}')
+    if [ "$(sort -u <<<"$sums" | wc -l)" = 1 ] && [ "$(wc -l <<<"$sums")" = 2 ]; then
+      note "make package and dpkg-buildpackage in two fresh clones make the same $name: sha256 $(head -n 1 <<<"$sums")"
+    else
+      fail "two fresh clones make different $name: $(sha256sum "$WORK/a/build-package/$name" "$WORK/b/$name" 2>&1)"
+    fi
+  done
+  rm -rf "$WORK/a" "$WORK/b"
 else
   note "SKIPPED the reproducibility check: $SOURCE_DIR is no git clone"
 fi
@@ -119,6 +128,9 @@ check_installed() {
     desktop-file-validate "$desktop" >"$WORK/desktop.out" 2>&1 ||
       fail "$label: desktop-file-validate: $(cat "$WORK/desktop.out")"
     grep -qx 'Name=カロメッテラン' "$desktop" || fail "$label: the entry's name"
+    # Launchers that match Latin letters only find the game by its generic name and keywords.
+    grep -q '^GenericName=[A-Za-z]' "$desktop" || fail "$label: no Latin generic name"
+    grep -q '^Keywords=\(.*;\)*karometteran;' "$desktop" || fail "$label: no Latin name in Keywords"
     grep -q '^Comment=[A-Za-z]' "$desktop" || fail "$label: no English comment"
     grep -q '^Comment\[ja\]=' "$desktop" || fail "$label: no Japanese comment"
     grep -q '^Categories=\(.*;\)*Game;' "$desktop" || fail "$label: not in the Game category"
@@ -135,11 +147,19 @@ check_installed() {
   done
 
   local metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
-  appstreamcli validate --no-net "$metainfo" >"$WORK/appstream.out" 2>&1 ||
-    fail "$label: appstreamcli: $(cat "$WORK/appstream.out")"
+  # Clean: not even a pedantic note, which leaves the status 0.
+  appstreamcli validate --pedantic --no-net "$metainfo" >"$WORK/appstream.out" 2>&1 &&
+    ! grep -q '^[EWIP]: ' "$WORK/appstream.out" ||
+    fail "$label: appstreamcli validate --pedantic: $(cat "$WORK/appstream.out")"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "$label: the metainfo does not launch $id.desktop"
-  grep -q '<image>https://.*\.png</image>' "$metainfo" || fail "$label: no screenshot"
+  local control
+  for control in keyboard pointing touch; do
+    grep -q "<control>$control</control>" "$metainfo" || fail "$label: no $control control"
+  done
+  # The game is published nowhere yet: a screenshot's address could only be one that resolves
+  # nowhere, so the metainfo names none.
+  grep -q '<image>' "$metainfo" && fail "$label: the metainfo names a screenshot's address"
 
   # The manual page renders without a warning and gives every key word of the README.
   local page="$root/usr/share/man/man6/karometteran.6.gz" word

@@ -42,8 +42,8 @@ define install
 	fi
 endef
 
-.PHONY: setup setup-test run build build-asan web test check-format golden bench check-memory \
-        fuzz format clean
+.PHONY: setup setup-test run build build-asan icon-tool web test test-build test-asan test-fuzz \
+        check-format golden bench check-memory fuzz format clean
 
 setup:
 	$(call install,$(GAME_PACKAGES))
@@ -78,21 +78,50 @@ build-asan: setup-test
 	cmake -S . -B $(ASAN_BUILD) $(TEST_CONFIG) -DSANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The page's icons are drawn by the desktop's icon tool: of the test build, only that is built.
+icon-tool: setup-test
+	cmake -S . -B $(BUILD) $(TEST_CONFIG) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target icon
+
 # The page: the game compiled to WebAssembly by Debian's emscripten, with its static files, in
-# $(WEB_BUILD)/page/, the deployable files alone. The build's own tools (fontgen) are compiled alike and run under node; the icon
-# comes from a tool of the test build. Optimised builds need the system's node modules (acorn).
-web: build
+# $(WEB_BUILD)/page/, the deployable files alone. The build's own tools (fontgen) are compiled
+# alike and run under node; the icon comes from the test build's icon tool. Optimised builds
+# need the system's node modules (acorn).
+web: icon-tool
 	[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
 	  -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGE_ICON_TOOL=$(abspath $(BUILD))/tools/icon \
 	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The last step fuzzes the keys for a minute, so that every run also tries inputs no one wrote.
-TEST_FUZZ_SECONDS ?= 60
-test: check-format build build-asan web
+# make test's stages, in this order, each a target of its own (make test-asan runs one alone):
+# the formatting, the builds, the tests of the test build (the page's included) and of the
+# sanitizers' build, the Debian package's and the Windows program's, and last a minute of
+# fuzzing the keys, so that every run also tries inputs no one wrote. Each stage says its name
+# when it starts and how long it took; the first that fails ends the run.
+TEST_STAGES := check-format build build-asan web windows test-build test-asan test-package \
+               test-windows test-fuzz
+test:
+	@total=$$SECONDS; \
+	for stage in $(TEST_STAGES); do \
+	  echo "=== make test: $$stage"; \
+	  start=$$SECONDS; \
+	  if ! $(MAKE) --no-print-directory $$stage; then \
+	    echo "=== make test: $$stage FAILED after $$((SECONDS - start)) s"; \
+	    exit 1; \
+	  fi; \
+	  echo "=== make test: $$stage passed in $$((SECONDS - start)) s"; \
+	done; \
+	echo "=== make test: every stage passed in $$((SECONDS - total)) s"
+
+test-build: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+TEST_FUZZ_SECONDS ?= 60
+test-fuzz: setup-test
 	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
 
 # Fails, naming the files, when a file of the code is not as clang-format writes it.
@@ -199,7 +228,6 @@ package: setup-package
 	  { tail -n 40 ../dpkg-buildpackage.log; exit 1; }
 	@ls $(PACKAGE_BUILD)/*.deb
 
-test: test-package
 test-package: build package
 	bash tests/package/package_test.sh $(BUILD) . $(PACKAGE_BUILD)
 
@@ -232,7 +260,6 @@ windows: setup-windows build
 	  -DSDL2_DIR=$(abspath $(WINDOWS_BUILD))/sdl2/prefix/lib/cmake/SDL2 >/dev/null
 	cmake --build $(WINDOWS_BUILD)/game -j $(JOBS)
 
-test: test-windows
 test-windows: windows
 	ctest --test-dir $(WINDOWS_BUILD)/game --output-on-failure -j $(JOBS)
 

@@ -58,6 +58,31 @@ inline constexpr int kWindowDescriptors = 16;
 bool DescriptorsLeft(int needed);
 std::string TooFewDescriptors();
 
+// While one is held, the environment holds what SDL's start reads of it as the game needs it,
+// and no more; it is put back as it was when the hold ends. Held on the main thread while no
+// other runs (no thread is started before the window is open), around SDL's start alone.
+//
+// The compose table: the input method reads the locale's (half a megabyte, about 7 ms of the
+// start) to combine dead keys and Multi_key sequences. The game reads digits, Return and
+// Space, none of them composed; an input method's own text (full-width digits) comes from its
+// server, or as the character of a keysym, neither of which the table holds. So where the
+// player names no table of their own (XCOMPOSEFILE), an empty one is read.
+//
+// The session bus: SDL's input-method support asks for it, and where none exists (no
+// DBUS_SESSION_BUS_ADDRESS, no socket $XDG_RUNTIME_DIR/bus) libdbus would start one, forking
+// dbus-launch and leaving a daemon behind (about 2 ms). An address that cannot be connected to
+// fails at once instead; an input method on the session bus needs a bus that exists.
+class LeanVideoStart {
+ public:
+  LeanVideoStart();
+  ~LeanVideoStart();
+  LeanVideoStart(const LeanVideoStart&) = delete;
+  LeanVideoStart& operator=(const LeanVideoStart&) = delete;
+
+ private:
+  bool compose_set_ = false, bus_set_ = false;
+};
+
 // Runs `start` (which starts a thread) so that neither the calling thread meanwhile nor the thread
 // started takes the signals that end the program: those are the end watch's alone.
 void WithoutEndSignals(const std::function<void()>& start);

@@ -85,6 +85,7 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   bool started = false;
   {
     QuietStderr quiet;
+    LeanVideoStart lean;
     started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     // The compositor took the connection but not the window's start: the X server instead.
     if (!started && wayland_first) {

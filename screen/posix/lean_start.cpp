@@ -1,0 +1,33 @@
+// The environment of SDL's start, as the game needs it (screen/system.h).
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "screen/system.h"
+
+namespace screen {
+namespace {
+
+bool SessionBusExists() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || *runtime == '\0') return false;
+  struct stat s {};
+  return stat((std::string(runtime) + "/bus").c_str(), &s) == 0 && S_ISSOCK(s.st_mode);
+}
+
+}  // namespace
+
+LeanVideoStart::LeanVideoStart() {
+  if (std::getenv("XCOMPOSEFILE") == nullptr)
+    compose_set_ = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !SessionBusExists())
+    bus_set_ = setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0) == 0;
+}
+
+LeanVideoStart::~LeanVideoStart() {
+  if (compose_set_) unsetenv("XCOMPOSEFILE");
+  if (bus_set_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+}  // namespace screen

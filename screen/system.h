@@ -91,6 +91,10 @@ void WithoutEndSignals(const std::function<void()>& start);
 // descriptor is touched), from whichever thread opens the device; the program says the outcome.
 void QuietSoundLibraries();
 
+// Whether another program keeps its game in this folder now, and which process it is (0 when it
+// did not say). Asks without taking the folder from it.
+bool KeptElsewhere(const std::string& folder, long& pid);
+
 // The desktop's store of the kept game in this folder (made when missing; an empty name keeps
 // nothing), saying once on stderr, after "who: ", when the game cannot be kept.
 std::unique_ptr<JournalStore> KeptGameStore(const std::string& folder, const char* who);

@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <utility>
 
+#include "screen/system.h"
 #include "screen/units/journal.h"
 
 namespace screen {
@@ -46,7 +49,34 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The lock file says which process holds it: one line, its number.
+void SayWhoHolds(int fd) {
+  const std::string pid = std::to_string(static_cast<long>(getpid())) + "\n";
+  if (ftruncate(fd, 0) == 0) static_cast<void>(pwrite(fd, pid.data(), pid.size(), 0) > 0);
+}
+
 }  // namespace
+
+bool KeptElsewhere(const std::string& folder, long& pid) {
+  pid = 0;
+  if (folder.empty()) return false;
+  const std::string lock = folder + "/lock";
+  const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = false;
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    held = errno == EWOULDBLOCK;
+    char text[24] = {};
+    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+    if (held && got > 0) {
+      char* end = nullptr;
+      const long number = std::strtol(text, &end, 10);
+      if (end != text && number > 0) pid = number;
+    }
+  }
+  close(fd);  // and with it a shared lock taken here
+  return held;
+}
 
 KeptFile::KeptFile(std::string folder, const char* who)
     : folder_(std::move(folder)), path_(folder_ + "/journal"), who_(who) {
@@ -71,6 +101,7 @@ KeptFile::KeptFile(std::string folder, const char* who)
     return;
   }
   lock_ = fd;
+  SayWhoHolds(fd);
   writing_ = std::make_shared<Writing>();
   writing_->folder = folder_;
   writing_->path = path_;

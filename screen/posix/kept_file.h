@@ -26,7 +26,7 @@ class KeptFile final : public JournalStore {
   KeptFile& operator=(const KeptFile&) = delete;
 
   // Whether the game can be kept: the folder is there and no other program keeps its game in it.
-  bool keeping() const { return lock_ >= 0; }
+  bool keeping() const override { return lock_ >= 0; }
 
   bool Load(std::string& file) override;
   void Save(const std::string& file) override;

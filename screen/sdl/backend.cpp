@@ -38,6 +38,7 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   } else {
     sound_ = std::make_unique<SdlSound>();
   }
+  title_ = title;
   SDL_StartTextInput();
   return true;
 }

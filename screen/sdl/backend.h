@@ -11,6 +11,7 @@
 #include "screen/units/keys.h"
 #include "screen/units/paced_backend.h"
 #include "screen/units/sound.h"
+#include "screen/units/status.h"
 
 namespace screen {
 
@@ -30,6 +31,12 @@ class SdlBackend final : public PacedBackend {
   // How the player left the window.
   WindowLeft Left() const { return video_.Left(); }
 
+  // This window's game will not be kept: its title says so.
+  void SetNotKept() {
+    status_.not_kept = true;
+    UpdateTitle();
+  }
+
   // Asks the program to end as a closed window does; from any thread.
   void AskToEnd();
 
@@ -44,6 +51,7 @@ class SdlBackend final : public PacedBackend {
   void Present() override { video_.Present(); }
   double RefreshSeconds() const override { return video_.refresh(); }
   void ShowHand(bool hand) override;
+  void UpdateTitle() { video_.SetTitle(WindowTitle(title_, status_)); }
 
   // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
   // other pending one.
@@ -55,6 +63,8 @@ class SdlBackend final : public PacedBackend {
   SdlVideo video_;  // first in, last out: SDL itself goes with it
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
+  std::string title_;  // the program's name, before the state in the window's title
+  RuntimeStatus status_;
   bool pointing_ = false;       // a press of the pointer acts somewhere
   SDL_Cursor* hand_ = nullptr;  // shown where it does; made the first time it is shown
 };

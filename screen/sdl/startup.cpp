@@ -13,6 +13,7 @@
 #include "screen/sdl/backend.h"
 #include "screen/system.h"
 #include "screen/units/keeper.h"
+#include "screen/x11/running_window.h"
 
 namespace screen {
 namespace {
@@ -52,6 +53,17 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
     return 1;
   }
   watch.Connecting(DisplayName());
+  // DEPARTURE: a second start, while a game keeps its game in the same folder, brings that
+  // game's window to the front and ends; where no window manager can do that, it opens a window
+  // of its own whose title says that its game is not kept.
+  long holder = 0;
+  const bool second = settings.keep && KeptElsewhere(settings.keep_folder, holder);
+  if (second && RaiseRunningWindow(settings.window_class, holder) == Raised::kRaised) {
+    std::fprintf(stderr, "%s: the game is running already; its window is brought to the front\n",
+                 ProgramName());
+    watch.Ending(0);
+    return 0;
+  }
   int status = 0;
   {
     // The window shows the one screen model the operations draw on.
@@ -74,6 +86,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
     }
     if (settings.keep) {
       const std::unique_ptr<JournalStore> kept = KeptGameStore(settings.keep_folder, ProgramName());
+      if (!kept->keeping()) window.SetNotKept();
       status =
           RunKept(window, program, ProgramName(), *kept, {settings.keep_identity, settings.fresh});
     } else {

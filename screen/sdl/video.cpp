@@ -237,6 +237,12 @@ void SdlVideo::Present() {
   damaged_ = false;
 }
 
+void SdlVideo::SetTitle(const std::string& title) {
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, title.c_str());
+  SetX11LegacyTitle(window_, title.c_str(), ProgramName());
+}
+
 bool SdlVideo::PicturePointAt(int x, int y, int& px, int& py) {
   int width = 0, height = 0;
   SDL_Surface* surface = Target(width, height);

@@ -38,6 +38,8 @@ class SdlVideo {
     fit_ = fit_ == Fit::kWhole ? Fit::kFill : Fit::kWhole;
     damaged_ = true;
   }
+  void SetTitle(const std::string& title);
+
   // The window was uncovered, resized or moved: all of it is drawn at the next present.
   void Damage() { damaged_ = true; }
   // What the window shows is lost: composed and drawn afresh at the next present.

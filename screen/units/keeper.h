@@ -30,6 +30,9 @@ class JournalStore {
   // The kept journal is of no use: moves it aside where a player may still find it, deleting
   // nothing. Gives where it went, or the empty text when it could not be moved.
   virtual std::string SetAside() = 0;
+  // Whether it keeps the game at all: false where it cannot (no folder, or another window keeps
+  // its game there), and the game plays on unkept.
+  virtual bool keeping() const { return true; }
 };
 
 // The game's side of keeping.

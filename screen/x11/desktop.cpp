@@ -135,6 +135,12 @@ void SetX11LegacyTitle(SDL_Window* window, const char* title, const char* fallba
   }
   XSetWMName(display, info.info.x11.window, &property);
   XFree(property.value);
+  // SDL writes the desktop's own title (UTF-8) when the window is made, but not again when the
+  // title changes.
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title),
+                  static_cast<int>(std::strlen(title)));
   XFlush(display);
 }
 

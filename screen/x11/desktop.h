@@ -16,7 +16,8 @@ bool QueryX11Desktop(Desktop& desktop);
 
 // X11's legacy WM_NAME, which SDL fills with raw UTF-8 in a Latin-1 STRING: made a STRING where
 // the title is Latin-1, else COMPOUND_TEXT, which older tools read; the program's name where
-// neither can hold it. _NET_WM_NAME keeps the UTF-8 title. Nothing for a window of no X server.
+// neither can hold it; and _NET_WM_NAME, the UTF-8 title, which SDL writes only when the window
+// is made. Nothing for a window of no X server.
 void SetX11LegacyTitle(SDL_Window* window, const char* title, const char* fallback);
 
 }  // namespace screen

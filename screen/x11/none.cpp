@@ -1,6 +1,7 @@
 // The null form, where there is no X: nothing is known of an X server and nothing is done on one.
 #include "screen/system.h"
 #include "screen/x11/desktop.h"
+#include "screen/x11/running_window.h"
 #include "screen/x11/x11_window.h"
 
 namespace screen {
@@ -10,6 +11,10 @@ bool QueryX11Desktop(Desktop&) {
 }
 
 void SetX11LegacyTitle(SDL_Window*, const char*, const char*) {}
+
+Raised RaiseRunningWindow(const std::string&, long) {
+  return Raised::kNoWindowManager;
+}
 
 std::string WhyNoX11Display(const std::string&, const std::string& sdl_error) {
   if (!DescriptorsLeft(kWindowDescriptors)) return TooFewDescriptors();

@@ -101,6 +101,14 @@ readme_options=$(awk -F'|' '/^\| Option \|/ {on = 1; next} on && /^\|---/ {next}
 
 # --- The checks of an installed copy, under ROOT ('' for this machine) -----------------------
 
+# validate_entry FILE: desktop-file-validate's complaints about the entry, but for one: Debian
+# 12's validator predates the key SingleMainWindow (desktop entries 1.5), which says that the
+# game keeps one window, and calls it unknown.
+validate_entry() {
+  desktop-file-validate "$1" 2>&1 |
+    grep -v -F 'file contains key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"'
+}
+
 # check_installed LABEL ROOT
 check_installed() {
   local label=$1 root=$2 program="$2/usr/games/karometteran" out status
@@ -125,8 +133,9 @@ check_installed() {
   if [ ! -f "$desktop" ]; then
     fail "$label: no desktop entry at '$desktop'"
   else
-    desktop-file-validate "$desktop" >"$WORK/desktop.out" 2>&1 ||
-      fail "$label: desktop-file-validate: $(cat "$WORK/desktop.out")"
+    validate_entry "$desktop" >"$WORK/desktop.out"
+    [ -s "$WORK/desktop.out" ] && fail "$label: desktop-file-validate: $(cat "$WORK/desktop.out")"
+    grep -qx 'SingleMainWindow=true' "$desktop" || fail "$label: the entry does not say one window"
     grep -qx 'Name=カロメッテラン' "$desktop" || fail "$label: the entry's name"
     # Launchers that match Latin letters only find the game by its generic name and keywords.
     grep -q '^GenericName=[A-Za-z]' "$desktop" || fail "$label: no Latin generic name"
@@ -208,8 +217,8 @@ left=$(cd "$destdir" && find . -type f -printf '%P\n')
 install_into /opt/karo "$WORK/optdir"
 exec_line=$(grep '^Exec=' "$WORK"/optdir/opt/karo/share/applications/*.desktop)
 [ "$exec_line" = "Exec=/opt/karo/games/karometteran" ] || fail "make install PREFIX=/opt/karo: $exec_line"
-desktop-file-validate "$WORK"/optdir/opt/karo/share/applications/*.desktop >"$WORK/opt.out" 2>&1 ||
-  fail "the entry with its absolute Exec: $(cat "$WORK/opt.out")"
+validate_entry "$WORK"/optdir/opt/karo/share/applications/*.desktop >"$WORK/opt.out"
+[ -s "$WORK/opt.out" ] && fail "the entry with its absolute Exec: $(cat "$WORK/opt.out")"
 uninstall_from /opt/karo "$WORK/optdir"
 left=$(cd "$WORK/optdir" && find . -type f)
 [ -z "$left" ] || fail "make uninstall PREFIX=/opt/karo leaves: $left"

@@ -37,6 +37,7 @@ rules=(
 # free there.
 named=(
   "tests/posix/*:posix"
+  "tests/x11/*:posix"
   "tests/screen/compose_test.cpp:posix"
   "tests/window/watch_pixel.cpp:x11"
   "tests/window/window_icon.cpp:x11"

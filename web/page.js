@@ -287,29 +287,23 @@ var Module = (function () {
     toProgram(() => delivered(Module._page_text(ch)));
   }
 
-  // A key by its page name ("Enter", "Numpad1", ...), where the program's contract names it;
-  // false where it does not. Before the program runs every such key is kept.
-  function press(domName, repeat) {
-    if (contract && !(domName in contract.keys)) return false;
+  // The number of the program's key a key event goes by, where the contract names it: its place
+  // first (keypad digits are digits whatever NumLock says), then what it types; -1 for none.
+  function nameOf(code, text) {
+    const keys = contract.keys;
+    return Object.hasOwn(keys, code) ? keys[code] : Object.hasOwn(keys, text) ? keys[text] : -1;
+  }
+
+  // A key pressed (KeyboardEvent's code and key) for the program, with the character it typed:
+  // the program applies its rules to them (a keypad digit's echo, the main row's digits by their
+  // place, full-width digits). Before the program runs every key is kept, and named once it runs.
+  function pressKey(code, text, repeat) {
+    const ch = [...text].length === 1 ? text.codePointAt(0) : 0;
     gesture();
     toProgram(() => {
-      const name = contract.keys[domName];
-      if (name !== undefined) delivered(Module._page_press(name, repeat ? 1 : 0));
+      const name = nameOf(code, text);
+      if (name >= 0 || ch !== 0) delivered(Module._page_key(name, repeat ? 1 : 0, ch));
     });
-    return true;
-  }
-
-  // The name of the program's a key event goes by, where it has one: its place first (keypad
-  // digits are digits whatever NumLock says), then what it types.
-  function nameOf(event) {
-    return event.code in contract.keys ? event.code : event.key in contract.keys ? event.key : null;
-  }
-
-  // A digit key of the main row that types no digit (French and Belgian layouts, unshifted) types
-  // the digit of its place, so every layout plays the same; a key that types a digit keeps it.
-  function typedByPlace(event) {
-    const place = /^Digit([0-9])$/.exec(event.code);
-    return place && !/^[0-9０-９]$/.test(event.key) ? place[1] : event.key;
   }
 
   // The game's keys are taken only while the game has the focus: a focused button keeps its
@@ -324,23 +318,12 @@ var Module = (function () {
     if (event.isComposing || event.keyCode === 229) return;
     if (event.ctrlKey || event.altKey || event.metaKey) return;  // the browser's own
     if (!gameHasFocus()) return;
-    const name = contract ? nameOf(event) : null;
-    if (name !== null) {
-      event.preventDefault();
-      press(name, event.repeat);
-    } else if ([...event.key].length === 1) {
-      event.preventDefault();
-      type(typedByPlace(event).codePointAt(0));
-    } else if (!contract) {
-      // Before the program has said which keys it takes: kept, and named once it runs (the
-      // browser keeps its own use of the key meanwhile).
-      const {code, key, repeat} = event;
-      gesture();
-      toProgram(() => {
-        const later = nameOf({code, key});
-        if (later !== null) delivered(Module._page_press(contract.keys[later], repeat ? 1 : 0));
-      });
-    }
+    const types = [...event.key].length === 1;
+    // Before the program has said which keys it takes, a key that types nothing is kept, and the
+    // browser keeps its own use of it meanwhile.
+    if (contract && !types && nameOf(event.code, event.key) < 0) return;
+    if (contract || types) event.preventDefault();
+    pressKey(event.code, event.key, event.repeat);
   });
 
   // Text that came without a key of its own: an input method's, a phone keyboard's.
@@ -383,7 +366,7 @@ var Module = (function () {
   // that no press began (the keyboard's, an assistive tool's).
   for (const button of keysRow.querySelectorAll('button')) {
     const key = button.dataset.key;
-    const send = () => (key === 'Enter' ? press('Enter', false) : type(key.codePointAt(0)));
+    const send = () => (key === 'Enter' ? pressKey('Enter', 'Enter', false) : type(key.codePointAt(0)));
     let pressed = false;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();  // no focus, no text selection, no delay

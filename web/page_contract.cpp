@@ -42,16 +42,24 @@ EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
 EM_JS(void, PageCursor, (int hand), { Module.page.cursor(hand !== 0); });
 // clang-format on
 
-extern "C" EMSCRIPTEN_KEEPALIVE int page_press(int name, int repeat) {
+namespace {
+
+// A character the page gave, where it is one.
+bool IsCharacter(int ch) {
+  return ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int page_key(int name, int repeat, int ch) {
   if (!screen::page::Running()) return -1;
-  screen::page::Press(name, repeat != 0);
+  screen::page::Key(name, repeat != 0, IsCharacter(ch) ? static_cast<char32_t>(ch) : U'\0');
   return screen::page::Dropped();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int page_text(int ch) {
   if (!screen::page::Running()) return -1;
-  if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF))
-    screen::page::Text(static_cast<char32_t>(ch));
+  if (IsCharacter(ch)) screen::page::Text(static_cast<char32_t>(ch));
   return screen::page::Dropped();
 }
 
@@ -70,42 +78,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
 }
 
 namespace screen::page {
-namespace {
-
-// The page's names of the keys that type something other than text (KeyboardEvent's code where
-// the place matters, its key elsewhere). Tab is not among them: on a page it moves the focus on.
-struct PageKey {
-  const char* dom_name;
-  KeyName name;
-};
-constexpr PageKey kPageKeys[] = {
-    {"Enter", KeyName::kReturn},
-    {"NumpadEnter", KeyName::kKeypadEnter},
-    {"Numpad0", KeyName::kKeypad0},
-    {"Numpad1", KeyName::kKeypad1},
-    {"Numpad2", KeyName::kKeypad2},
-    {"Numpad3", KeyName::kKeypad3},
-    {"Numpad4", KeyName::kKeypad4},
-    {"Numpad5", KeyName::kKeypad5},
-    {"Numpad6", KeyName::kKeypad6},
-    {"Numpad7", KeyName::kKeypad7},
-    {"Numpad8", KeyName::kKeypad8},
-    {"Numpad9", KeyName::kKeypad9},
-    {"Backspace", KeyName::kBackspace},
-    {"Escape", KeyName::kEscape},
-    {"F11", KeyName::kF11},
-    {"F10", KeyName::kF10},
-};
-
-}  // namespace
 
 const char* ContractJson() {
   static const std::string json = [] {
     std::string out = "{\"width\":" + std::to_string(kWidth) +
                       ",\"height\":" + std::to_string(kHeight) + ",\"keys\":{";
-    for (const PageKey& key : kPageKeys) {
+    // The keys a page names (KeyboardEvent's code where the place matters, its key elsewhere),
+    // by their number in the key table.
+    for (const KeyRow& key : kKeyTable) {
+      if (key.page_name == nullptr) continue;
       if (out.back() != '{') out += ',';
-      out += std::string("\"") + key.dom_name + "\":" + std::to_string(static_cast<int>(key.name));
+      out += std::string("\"") + key.page_name + "\":" + std::to_string(static_cast<int>(key.name));
     }
     // What the pointer did, as the program numbers it.
     using Change = PointerChange;

@@ -31,8 +31,10 @@
 //   PageKeepSetAside(out, n)   setAside:     where an unreadable journal was put aside
 //
 // The page calls the program (exports, Module._NAME; each gives -1 when no game runs):
-//   page_press(name, repeat)   a key pressed, by its number in the contract's "keys"
-//   page_text(ch)              a character typed (a key, an input method, an on-screen key)
+//   page_key(name, repeat, ch) a key pressed: by its number in the contract's "keys" (-1 for a
+//                              key it does not name) and the character it typed (0 for none)
+//   page_text(ch)              a character typed without a key (an input method, an on-screen
+//                              key)
 //   page_place(w, h, whole)    where the picture goes on a page of w by h device pixels
 //   page_paint()               the whole picture, scaled to the last place, into the canvas
 //   page_pointer(kind, x, y)   the pointer at a point of the canvas in its device pixels: kind
@@ -61,7 +63,7 @@ void PageWaitFor(double ms, int key_ends)
 void PageEnded(int status);
 void PageCursor(int hand);
 
-int page_press(int name, int repeat);
+int page_key(int name, int repeat, int ch);
 int page_text(int ch);
 void page_place(int width, int height, int whole);
 void page_paint();
@@ -72,7 +74,9 @@ namespace screen::page {
 
 // What the exports ask of the page's backend (web_backend.cpp).
 bool Running();
-void Press(int name, bool repeat);
+// A key pressed, by its number in the key table (any other number is a key the table does not
+// name), and the character it typed (0 for none).
+void Key(int name, bool repeat, char32_t ch);
 void Text(char32_t ch);
 int Dropped();
 void Place(int width, int height, bool whole);

@@ -117,12 +117,17 @@ class Page final : public PacedBackend {
                 kMaxQueuedSoundSeconds);
   }
 
-  // A key pressed on the page, named as the key table names it; what it does to the page itself
-  // (full screen, whole multiples) the page is told at once.
-  void Press(KeyName name, bool repeat) {
+  // A key pressed on the page, named as the key table names it, and the character it typed
+  // (none: '\0'), as the window has them; what it does to the page itself (full screen, whole
+  // multiples) the page is told at once.
+  void Key(KeyName name, bool repeat, char32_t ch) {
     KeyPress press = translator_.Press(name, repeat);
-    translator_.Other();  // a page never echoes a keypad digit as text
     if (!press.key.empty()) keys().Push(std::move(press.key));
+    if (ch != U'\0') {
+      Text(ch);
+    } else {
+      translator_.Other();
+    }
     switch (press.action) {
       case WindowAction::kToggleFullScreen:
         PageToggleFullScreen();
@@ -254,9 +259,12 @@ bool Running() {
   return g_page != nullptr;
 }
 
-void Press(int name, bool repeat) {
-  if (name > static_cast<int>(KeyName::kOther) && name <= static_cast<int>(KeyName::kF10))
-    g_page->Press(static_cast<KeyName>(name), repeat);
+// Only a key the table gives a page name is the page's; any other number types no key of its
+// own, as a key of no name.
+void Key(int name, bool repeat, char32_t ch) {
+  const KeyRow* row = KeyRowAt(name);
+  g_page->Key(row != nullptr && row->page_name != nullptr ? row->name : KeyName::kOther, repeat,
+              ch);
 }
 
 void Text(char32_t ch) {

@@ -2,35 +2,51 @@
 
 namespace screen {
 
+namespace {
+
+// The keyboard's places SDL names for the keys of the key table; every other place is kOther
+// (a printable key comes as text, the others type nothing).
+struct ScancodeKey {
+  SDL_Scancode code;
+  KeyName name;
+};
+constexpr ScancodeKey kScancodeKeys[] = {
+    {SDL_SCANCODE_RETURN, KeyName::kReturn},
+    {SDL_SCANCODE_RETURN2, KeyName::kReturn2},
+    {SDL_SCANCODE_KP_ENTER, KeyName::kKeypadEnter},
+    {SDL_SCANCODE_KP_0, KeyName::kKeypad0},
+    {SDL_SCANCODE_KP_1, KeyName::kKeypad1},
+    {SDL_SCANCODE_KP_2, KeyName::kKeypad2},
+    {SDL_SCANCODE_KP_3, KeyName::kKeypad3},
+    {SDL_SCANCODE_KP_4, KeyName::kKeypad4},
+    {SDL_SCANCODE_KP_5, KeyName::kKeypad5},
+    {SDL_SCANCODE_KP_6, KeyName::kKeypad6},
+    {SDL_SCANCODE_KP_7, KeyName::kKeypad7},
+    {SDL_SCANCODE_KP_8, KeyName::kKeypad8},
+    {SDL_SCANCODE_KP_9, KeyName::kKeypad9},
+    {SDL_SCANCODE_BACKSPACE, KeyName::kBackspace},
+    {SDL_SCANCODE_TAB, KeyName::kTab},
+    {SDL_SCANCODE_ESCAPE, KeyName::kEscape},
+    {SDL_SCANCODE_F11, KeyName::kF11},
+    {SDL_SCANCODE_F10, KeyName::kF10},
+    {SDL_SCANCODE_1, KeyName::kDigit1},
+    {SDL_SCANCODE_2, KeyName::kDigit2},
+    {SDL_SCANCODE_3, KeyName::kDigit3},
+    {SDL_SCANCODE_4, KeyName::kDigit4},
+    {SDL_SCANCODE_5, KeyName::kDigit5},
+    {SDL_SCANCODE_6, KeyName::kDigit6},
+    {SDL_SCANCODE_7, KeyName::kDigit7},
+    {SDL_SCANCODE_8, KeyName::kDigit8},
+    {SDL_SCANCODE_9, KeyName::kDigit9},
+    {SDL_SCANCODE_0, KeyName::kDigit0},
+};
+
+}  // namespace
+
 KeyName KeyNameOf(SDL_Scancode code) {
-  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-    return static_cast<KeyName>(static_cast<int>(KeyName::kKeypad1) + (code - SDL_SCANCODE_KP_1));
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
-    return static_cast<KeyName>(static_cast<int>(KeyName::kDigit1) + (code - SDL_SCANCODE_1));
-  switch (code) {
-    case SDL_SCANCODE_0:
-      return KeyName::kDigit0;
-    case SDL_SCANCODE_KP_0:
-      return KeyName::kKeypad0;
-    case SDL_SCANCODE_RETURN:
-      return KeyName::kReturn;
-    case SDL_SCANCODE_RETURN2:
-      return KeyName::kReturn2;
-    case SDL_SCANCODE_KP_ENTER:
-      return KeyName::kKeypadEnter;
-    case SDL_SCANCODE_BACKSPACE:
-      return KeyName::kBackspace;
-    case SDL_SCANCODE_TAB:
-      return KeyName::kTab;
-    case SDL_SCANCODE_ESCAPE:
-      return KeyName::kEscape;
-    case SDL_SCANCODE_F10:
-      return KeyName::kF10;
-    case SDL_SCANCODE_F11:
-      return KeyName::kF11;
-    default:
-      return KeyName::kOther;  // printable keys come as text; the others type nothing
-  }
+  for (const ScancodeKey& key : kScancodeKeys)
+    if (key.code == code) return key.name;
+  return KeyName::kOther;
 }
 
 InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {

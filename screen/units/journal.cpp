@@ -46,7 +46,8 @@ std::uint32_t Crc32(const void* data, std::size_t size, std::uint32_t crc) {
 }
 
 bool IsJournalKey(const std::string& key) {
-  if (key == "\r" || key == "\b" || key == "\t" || key == "\x1b") return true;
+  for (const KeyRow& row : kKeyTable)
+    if (row.journal && *row.text != '\0' && key == row.text) return true;
   std::size_t pos = 0;
   const char32_t ch = NextUtf8(key, pos);
   if (pos != key.size() || ch == U'\uFFFD' || ch < 0x20 || ch == 0x7F) return false;

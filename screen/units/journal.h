@@ -31,8 +31,9 @@ inline constexpr std::size_t kMaxJournalEvents = 200000;
 // The CRC-32 (IEEE) of the bytes, continued from an earlier crc of the bytes before them.
 std::uint32_t Crc32(const void* data, std::size_t size, std::uint32_t crc = 0);
 
-// Whether a key is one the key table can give: one character in UTF-8 as the key table writes
-// it (no full-width digit, which is the digit), printable or Return, Backspace, Tab or Escape.
+// Whether a key is one the keys can give: the text of a key table's row a journal may hold, or
+// one printable character in UTF-8 as a typed character gives it (no full-width digit, which is
+// the digit).
 bool IsJournalKey(const std::string& key);
 
 // Appends one event's bytes.

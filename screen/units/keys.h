@@ -1,6 +1,7 @@
 // Keys as the program sees them: each the text of one character, waiting in typing order.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -35,8 +36,16 @@ class KeyBuffer {
   std::size_t dropped_ = 0;
 };
 
+// What a key press means for the window, beside any key it types.
+enum class WindowAction {
+  kNone,
+  kToggleFullScreen,  // F11
+  kToggleWholeScale,  // F10: whole multiples only, or the picture filling the window
+};
+
 // The keys of a keyboard that type something other than text, or do something to the window,
-// by their place on the keyboard: the platform layers name theirs by these.
+// by their place on the keyboard: the platform layers name theirs by these. Each has its row in
+// kKeyTable, in this order.
 enum class KeyName {
   kOther,  // types nothing of its own (a printable key comes as text)
   kReturn,
@@ -56,7 +65,7 @@ enum class KeyName {
   kTab,
   kEscape,
   kF11,
-  kF10,  // after F11: a page names the keys by their number here
+  kF10,
   // The digit keys of the main row, by their place: 1 to 9, then 0, whatever they type.
   kDigit1,
   kDigit2,
@@ -70,25 +79,101 @@ enum class KeyName {
   kDigit0,
 };
 
-// What a key press means for the window, beside any key it types.
-enum class WindowAction {
-  kNone,
-  kToggleFullScreen,  // F11
-  kToggleWholeScale,  // F10: whole multiples only, or the picture filling the window
+// What a key's press does.
+enum class KeyUse {
+  kNothing,  // types nothing of its own
+  // Types its text at the press. Where the same text comes right after the press (a keypad
+  // digit with NumLock on), that is the press's echo, not taken twice. DEPARTURE: the keypad's
+  // digits are digits whatever NumLock says, and its Enter is Return.
+  kTypes,
+  // DEPARTURE: a digit key of the main row. It types what its text says when that is a digit,
+  // and its own text, the digit of its place, when the text is one other character (as on a
+  // French keyboard, where the row types & é " ' ... unshifted), so that the game plays on any
+  // layout. A press that types no text types nothing: an input method that composes takes the
+  // key and gives its character later.
+  kByPlace,
+  kActs,  // acts on the window (its action) and types nothing, once however long it is held
 };
+
+// One key: everything each side (the window, the page, the journal) knows of it.
+struct KeyRow {
+  KeyName name;
+  const char* text;  // the key it types: at its press (kTypes), or by its place (kByPlace)
+  KeyUse use;
+  WindowAction action;    // kActs: what it does
+  const char* page_name;  // a page's name for it (KeyboardEvent's code, or its key), or nullptr
+                          // where a page leaves the key to the browser
+  bool journal;           // whether a kept game may hold its text
+};
+
+// The key table. Adding a key is one row here (and its name above); the window's part maps the
+// keyboard's place for it to the name.
+inline constexpr auto kKeyTable = [] {
+  using enum KeyUse;
+  using enum WindowAction;
+  return std::to_array<KeyRow>({
+      // clang-format off
+      // name                 text    use       action             page name      journal
+      {KeyName::kOther,       "",     kNothing, kNone,             nullptr,       false},
+      {KeyName::kReturn,      "\r",   kTypes,   kNone,             "Enter",       true},
+      {KeyName::kReturn2,     "\r",   kTypes,   kNone,             nullptr,       true},
+      {KeyName::kKeypadEnter, "\r",   kTypes,   kNone,             "NumpadEnter", true},
+      {KeyName::kKeypad0,     "0",    kTypes,   kNone,             "Numpad0",     true},
+      {KeyName::kKeypad1,     "1",    kTypes,   kNone,             "Numpad1",     true},
+      {KeyName::kKeypad2,     "2",    kTypes,   kNone,             "Numpad2",     true},
+      {KeyName::kKeypad3,     "3",    kTypes,   kNone,             "Numpad3",     true},
+      {KeyName::kKeypad4,     "4",    kTypes,   kNone,             "Numpad4",     true},
+      {KeyName::kKeypad5,     "5",    kTypes,   kNone,             "Numpad5",     true},
+      {KeyName::kKeypad6,     "6",    kTypes,   kNone,             "Numpad6",     true},
+      {KeyName::kKeypad7,     "7",    kTypes,   kNone,             "Numpad7",     true},
+      {KeyName::kKeypad8,     "8",    kTypes,   kNone,             "Numpad8",     true},
+      {KeyName::kKeypad9,     "9",    kTypes,   kNone,             "Numpad9",     true},
+      {KeyName::kBackspace,   "\b",   kTypes,   kNone,             "Backspace",   true},
+      // On a page Tab moves the focus on, never trapped by the game.
+      {KeyName::kTab,         "\t",   kTypes,   kNone,             nullptr,       true},
+      {KeyName::kEscape,      "\x1b", kTypes,   kNone,             "Escape",      true},
+      // DEPARTURE: F11 switches full screen and types nothing.
+      {KeyName::kF11,         "",     kActs,    kToggleFullScreen, "F11",         false},
+      // DEPARTURE: F10 switches whole multiples only and types nothing.
+      {KeyName::kF10,         "",     kActs,    kToggleWholeScale, "F10",         false},
+      {KeyName::kDigit1,      "1",    kByPlace, kNone,             "Digit1",      true},
+      {KeyName::kDigit2,      "2",    kByPlace, kNone,             "Digit2",      true},
+      {KeyName::kDigit3,      "3",    kByPlace, kNone,             "Digit3",      true},
+      {KeyName::kDigit4,      "4",    kByPlace, kNone,             "Digit4",      true},
+      {KeyName::kDigit5,      "5",    kByPlace, kNone,             "Digit5",      true},
+      {KeyName::kDigit6,      "6",    kByPlace, kNone,             "Digit6",      true},
+      {KeyName::kDigit7,      "7",    kByPlace, kNone,             "Digit7",      true},
+      {KeyName::kDigit8,      "8",    kByPlace, kNone,             "Digit8",      true},
+      {KeyName::kDigit9,      "9",    kByPlace, kNone,             "Digit9",      true},
+      {KeyName::kDigit0,      "0",    kByPlace, kNone,             "Digit0",      true},
+      // clang-format on
+  });
+}();
+
+// A key's row.
+constexpr const KeyRow& RowOf(KeyName name) {
+  return kKeyTable[static_cast<std::size_t>(name)];
+}
+
+// The row at a number a page gives (its place in the table), or nullptr where there is none.
+const KeyRow* KeyRowAt(int index);
+
+// The table has one row for each name, in the names' order.
+constexpr bool KeyTableInOrder() {
+  for (std::size_t i = 0; i < std::size(kKeyTable); ++i)
+    if (static_cast<std::size_t>(kKeyTable[i].name) != i) return false;
+  return true;
+}
+static_assert(KeyTableInOrder(), "kKeyTable lists every KeyName once, in the enum's order");
 
 struct KeyPress {
   std::string key;  // the key it types, or empty
   WindowAction action = WindowAction::kNone;
 };
 
-// Turns a keyboard's presses and texts into the program's keys. Keypad digits are digits
-// whatever NumLock says; with NumLock on, the same digit also comes as text right after its
-// press and is not taken twice. A digit key of the main row types what its text says when
-// that is a digit, and its own digit when the text is another character (as on a French
-// keyboard, where the row types & é " ' ... unshifted); a press that types no text types
-// nothing, since an input method that composes takes the key and gives its character later.
-// Give it every event, in order, so that it knows what came right after a press.
+// Turns a keyboard's presses and texts into the program's keys, by the key table's rows (a
+// press's echo, the main row's digits by their place). Give it every event, in order, so that it
+// knows what came right after a press.
 class KeyTranslator {
  public:
   // A key press; a repeat is one the keyboard makes while the key is held.
@@ -96,14 +181,10 @@ class KeyTranslator {
   // Typed text: the keys its characters give.
   std::vector<std::string> Text(const std::string& utf8);
   // Any other event.
-  void Other() {
-    echo_ = '\0';
-    place_ = '\0';
-  }
+  void Other() { pressed_ = nullptr; }
 
  private:
-  char echo_ = '\0';   // the text a keypad digit's press already gave
-  char place_ = '\0';  // the digit of the main-row key just pressed, for its text
+  const KeyRow* pressed_ = nullptr;  // the row of the press just before, for the text after it
 };
 
 }  // namespace screen

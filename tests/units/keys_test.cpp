@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "screen/units/journal.h"
 
 namespace screen {
 namespace {
@@ -42,6 +45,30 @@ TEST(KeyTable, EachKeyThatIsNoTextTypesItsKeyOrActsOnTheWindow) {
     EXPECT_EQ(translator.Press(name, true).action, WindowAction::kNone);
     EXPECT_EQ(translator.Press(name, false).key, "");
   }
+}
+
+// Whatever a row's press types can come back in a kept game: a key the journal's check refused
+// would have every kept game holding it set aside. The page's names are each one key's.
+TEST(KeyTable, EveryKeyAPressTypesIsOneAKeptGameMayHold) {
+  std::set<std::string> page_names;
+  for (const KeyRow& row : kKeyTable) {
+    const int number = static_cast<int>(row.name);
+    KeyTranslator translator;
+    std::string key = translator.Press(row.name, false).key;
+    if (row.use == KeyUse::kByPlace) key = translator.Text("&").at(0);  // its place's digit
+    if (!key.empty()) {
+      EXPECT_TRUE(row.journal) << "row " << number << " types a key no journal may hold";
+      EXPECT_TRUE(IsJournalKey(key)) << "row " << number << "'s key is refused by the journal";
+      const JournalRead read = ReadJournal(JournalFile("v", "R" + key), "v");
+      EXPECT_EQ(read.verdict, JournalRead::kGood) << "row " << number << ": " << read.why;
+    }
+    if (row.page_name != nullptr) {
+      EXPECT_TRUE(page_names.insert(row.page_name).second) << row.page_name << " names two keys";
+    }
+  }
+  EXPECT_EQ(KeyRowAt(-1), nullptr);
+  EXPECT_EQ(KeyRowAt(static_cast<int>(std::size(kKeyTable))), nullptr);
+  EXPECT_EQ(KeyRowAt(static_cast<int>(KeyName::kF10))->name, KeyName::kF10);
 }
 
 TEST(KeyTable, TextGivesOneKeyACharacterWithFullWidthDigitsAsDigits) {

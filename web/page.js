@@ -34,6 +34,7 @@ var Module = (function () {
     place: null,       // the picture's place on the canvas in device pixels: x, y, width, height
     whole: Keep.whole(),  // whether F10 asked for whole multiples only
     beeps: 0,          // beeps the program asked for
+    beepsLeftOut: 0,   // ... of which were not played, 3 s of beeps waiting already
     audio: 'none',     // the audio context's state ('none' until the first key or tap)
     audioRuns: 0,      // times it began to run
     spoken: '',        // what the live region says
@@ -421,6 +422,7 @@ var Module = (function () {
     state.audio = audio.state;
     if (audio.state === 'running') state.audioRuns++;
     const waiting = Math.min(beepsEarly, Math.floor(maxQueued / beepBuffer.duration) + 1);
+    state.beepsLeftOut += beepsEarly - waiting;
     beepsEarly = 0;
     for (let i = 0; i < waiting; i++) queueBeep();
     suspendWhenPlayed();
@@ -447,7 +449,10 @@ var Module = (function () {
   function queueBeep() {
     const now = audio.currentTime;
     const at = Math.max(now, queuedUntil);
-    if (at - now > maxQueued) return;
+    if (at - now > maxQueued) {
+      state.beepsLeftOut++;
+      return;
+    }
     const source = audio.createBufferSource();
     source.buffer = beepBuffer;
     source.connect(audio.destination);

@@ -34,10 +34,13 @@ h.run(async () => {
       h.keep(`${label}.page`, got);
       h.keep(`${label}.render`, want.rgb);
     }
-    // Before the first key no sound may start: the beeps asked wait for it.
-    const [asked, started] = await page.evaluate(() => [Module.page.state.beeps, window.beepsStarted]);
-    h.check(asked === want.beeps && started === (keys === '' ? 0 : asked),
-            `${label}: ${asked} beeps asked, ${started} through Web Audio, render counts ${want.beeps}`);
+    // Before the first key no sound may start: the beeps asked wait for it. Keys typed faster
+    // than their beeps play queue at most 3 s of them; the rest are left out.
+    const [asked, started, leftOut] = await page.evaluate(
+        () => [Module.page.state.beeps, window.beepsStarted, Module.page.state.beepsLeftOut]);
+    h.check(asked === want.beeps && started + leftOut === (keys === '' ? 0 : asked),
+            `${label}: ${asked} beeps asked, ${started} through Web Audio and ${leftOut} left out ` +
+            `of a full queue, render counts ${want.beeps}`);
   }
 
   await step('start', '');

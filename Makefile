@@ -176,15 +176,16 @@ clean:
 #   make package     the Debian source package and the binary package built from debian/ by
 #                    dpkg-buildpackage in build-package/, from a copy of the checkout's files;
 #                    reproducibly: two clones of the same commit give the same bytes
-# make test also installs the package (into a scratch root, and on the machine where it may)
-# and checks what is installed.
+# make test also installs the package (into a scratch root, and on the machine where it may),
+# checks what is installed and runs its autopkgtests.
 PREFIX ?= /usr/local
 INSTALL_BUILD ?= build-release
 PACKAGE_BUILD ?= build-package
 # What making the package needs besides the game's packages (debian/control's Build-Depends),
 # and what checking it needs.
 PACKAGE_PACKAGES := dpkg-dev debhelper file libx11-dev libxcb1-dev pkgconf
-TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts
+TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts autopkgtest \
+                 xauth
 # The strip of make install, as Debian's dh_strip strips.
 STRIP_PROGRAM := strip --remove-section=.comment --remove-section=.note
 
@@ -228,8 +229,10 @@ package: setup-package
 	  { tail -n 40 ../dpkg-buildpackage.log; exit 1; }
 	@ls $(PACKAGE_BUILD)/*.deb
 
+# The package's checks, then its autopkgtests.
 test-package: build package
 	bash tests/package/package_test.sh $(BUILD) . $(PACKAGE_BUILD)
+	bash tests/package/autopkgtest.sh $(PACKAGE_BUILD)
 
 clean: clean-package
 clean-package:

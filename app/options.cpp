@@ -2,6 +2,7 @@
 
 #include "app/places.h"
 #include "app/version.h"
+#include "screen/quoted.h"
 
 namespace app {
 
@@ -27,33 +28,8 @@ std::string Place(const std::string& folder, const char* file, const char* varia
   return "  " + folder + file + "\n";
 }
 
-// An argument as a complaint quotes it: on one line, whatever it holds. A control character
-// is written as C writes it (\n, \t, \x1b), and so a backslash is doubled.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (unsigned char c : text) {
-    if (c == '\\') {
-      quoted += "\\\\";
-    } else if (c == '\n') {
-      quoted += "\\n";
-    } else if (c == '\t') {
-      quoted += "\\t";
-    } else if (c == '\r') {
-      quoted += "\\r";
-    } else if (c < 0x20 || c == 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      quoted += "\\x";
-      quoted += kHex[c >> 4];
-      quoted += kHex[c & 0xF];
-    } else {
-      quoted += static_cast<char>(c);
-    }
-  }
-  return quoted + "'";
-}
-
 std::string Unexpected(const std::string& arg) {
-  return "unexpected argument " + Quoted(arg) + ": the game takes no input from the command line";
+  return "unexpected argument " + screen::Quoted(arg) + ": the game takes no input from the command line";
 }
 
 ParsedOptions Bad(std::string error) {
@@ -90,14 +66,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return Bad("option '--scale' needs a number");
       }
       if (!ReadScale(value, parsed.settings.scale)) {
-        return Bad(Quoted(value) + " is no scale for '--scale': a whole number from " +
+        return Bad(screen::Quoted(value) + " is no scale for '--scale': a whole number from " +
                    std::to_string(kMinScale) + " to " + std::to_string(kMaxScale));
       }
       continue;
     }
     const bool flag = name == "--help" || name == "--version" || name == "--fullscreen" ||
                       name == "--mute" || name == "--integer" || name == "--new";
-    if (flag && has_value) return Bad("option " + Quoted(name) + " takes no value");
+    if (flag && has_value) return Bad("option " + screen::Quoted(name) + " takes no value");
     if (name == "--help" || arg == "-h") {
       parsed.command = ParsedOptions::kHelp;
       return parsed;
@@ -115,7 +91,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--new") {
       parsed.settings.fresh = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return Bad("unknown option " + Quoted(arg));
+      return Bad("unknown option " + screen::Quoted(arg));
     } else {
       return Bad(Unexpected(arg));
     }

@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
       break;
   }
   screen::StartSettings settings = parsed.settings;
-  // The game is kept between runs, for this version of the program.
+  // The game is kept between runs, under the rules it is played by: any later version that
+  // plays by them brings it back.
   settings.keep = true;
-  settings.keep_identity = app::Identity();
+  settings.keep_rules = kRules;
   // The window starts as the player left it, where the command line says nothing.
   const std::string settings_file = screen::KeepsFiles() ? app::SettingsFile() : std::string();
   const app::Settings file = app::LoadSettings(settings_file);

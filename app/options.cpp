@@ -29,7 +29,8 @@ std::string Place(const std::string& folder, const char* file, const char* varia
 }
 
 std::string Unexpected(const std::string& arg) {
-  return "unexpected argument " + screen::Quoted(arg) + ": the game takes no input from the command line";
+  return "unexpected argument " + screen::Quoted(arg) +
+         ": the game takes no input from the command line";
 }
 
 ParsedOptions Bad(std::string error) {
@@ -127,10 +128,6 @@ std::string Usage() {
 
 std::string Complaint(const std::string& error) {
   return "karometteran: " + error + "\nTry 'karometteran --help' for more information.\n";
-}
-
-std::string Identity() {
-  return "karometteran " KAROMETTERAN_VERSION;
 }
 
 std::string VersionText() {

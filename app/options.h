@@ -33,8 +33,6 @@ std::string Usage();
 std::string Complaint(const std::string& error);
 // The name and version, one line ending in a newline.
 std::string VersionText();
-// The name and version: a kept game is brought back only by the version that kept it.
-std::string Identity();
 // The desktop entry's id (without .desktop), which the window's class names, so that a dock ties
 // the window to its launcher.
 const char* DesktopId();

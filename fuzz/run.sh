@@ -19,7 +19,7 @@ fork=()
 # The journal read at the start gets a sixth of the time (at least 10 s); the keys the rest.
 journal_seconds=$((seconds / 6 > 10 ? seconds / 6 : 10))
 "${build}/journal_fuzzer" -max_total_time="${journal_seconds}" -max_len=4096 -timeout=30 \
-  -rss_limit_mb=2048 -artifact_prefix="${build}/crashes/journal-" -print_final_stats=1 \
+  -rss_limit_mb=2048 -dict="${src}/fuzz/journal.dict" -artifact_prefix="${build}/crashes/journal-" -print_final_stats=1 \
   "${fork[@]}" "${build}/journal-corpus" "${src}/fuzz/journal_seeds"
 # A replay step costs three pauses of 3,000,001 counts; -timeout is per input.
 exec "${build}/key_fuzzer" -max_total_time="$((seconds - journal_seconds))" -max_len=512 -timeout=60 \

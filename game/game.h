@@ -7,6 +7,11 @@
 // loop until command 9 ends the program.
 void $BAS_MAIN();
 
+// The rules the routines play by, as a kept game names them: a new name whenever the same keys
+// would play differently, so that a game kept under the old rules is set aside (and said) rather
+// than played back into another game.
+inline constexpr char kRules[] = "karometteran 1";
+
 void NewGame();          // shows the disk count and deals both sets
 void DrawBoard();        // clears the screen and paints the static board
 void DrawDisk();         // paints disk O at level BB of pole B in colour C

@@ -22,12 +22,12 @@ struct StartSettings {
   int width = 0;
   int height = 0;
   // Whether the game is kept between runs (the page keeps it in the browser's storage), in
-  // which folder on a desktop (made when missing; empty: it cannot be kept), for which version
-  // of the program, and whether this run begins a new game anyway (the kept one stays untouched
+  // which folder on a desktop (made when missing; empty: it cannot be kept), under which rules
+  // of the game, and whether this run begins a new game anyway (the kept one stays untouched
   // until the first prompt).
   bool keep = false;
   std::string keep_folder;
-  std::string keep_identity;
+  std::string keep_rules;
   bool fresh = false;
   // The window's icon: icon_size by icon_size pixels 0xAARRGGBB, row by row; none when empty.
   int icon_size = 0;

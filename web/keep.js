@@ -80,13 +80,15 @@ var Keep = (function () {
     if (!state.keeping) return null;
     try {
       const text = storage.getItem(JOURNAL);
-      return text === null ? null : decode(text);
+      journal = text === null ? null : decode(text);
+      return journal;
     } catch (error) {
       return new Uint8Array(0);  // not even base64: the program sets it aside
     }
   }
 
-  let latest = null;  // what was stored last, stored again when the page goes
+  let journal = null;  // the journal kept, as bytes
+  let latest = null;   // what was stored last, stored again when the page goes
   function write() {
     if (latest === null) return;
     try {
@@ -102,13 +104,24 @@ var Keep = (function () {
 
   function save(bytes) {
     if (!state.keeping) return;
-    latest = encode(bytes);
+    journal = bytes.slice();
+    latest = encode(journal);
     state.saves++;
     write();
   }
 
+  // Bytes added at the end of the journal kept.
+  function append(bytes) {
+    if (!state.keeping || journal === null) return;
+    const longer = new Uint8Array(journal.length + bytes.length);
+    longer.set(journal);
+    longer.set(bytes, journal.length);
+    save(longer);
+  }
+
   function forget() {
     if (!state.keeping) return;
+    journal = null;
     latest = '';
     write();
   }
@@ -123,6 +136,7 @@ var Keep = (function () {
       for (let n = 1; storage.getItem(name) !== null; n++) name = `${JOURNAL}.bad-${n}`;
       storage.setItem(name, text);
       storage.removeItem(JOURNAL);
+      journal = null;
       latest = null;
       return `the page's storage as ${name}`;
     } catch (error) {
@@ -152,5 +166,5 @@ var Keep = (function () {
     }
   }
 
-  return {open, load, save, forget, setAside, whole, setWhole, state};
+  return {open, load, save, append, forget, setAside, whole, setWhole, state};
 })();

@@ -26,7 +26,8 @@
 //   PageKeepOpen()             open:         settles with whether this tab keeps the game
 //   PageKeepLength()           load:         the kept journal's length, or -1 for none
 //   PageKeepCopy(out)          (loaded):     its bytes into the program's buffer
-//   PageKeepSave(bytes, size)  save:         the journal to keep
+//   PageKeepSave(bytes, size)  save:         the journal to keep, in place of the one kept
+//   PageKeepAppend(bytes, size) append:      bytes added at the end of the journal kept
 //   PageKeepForget()           forget:       nothing kept any more
 //   PageKeepSetAside(out, n)   setAside:     where an unreadable journal was put aside
 //

@@ -17,6 +17,9 @@ EM_JS(void, PageKeepCopy, (char* out), { HEAPU8.set(Keep.loaded, out); Keep.load
 EM_JS(void, PageKeepSave, (const char* bytes, int size), {
   Keep.save(HEAPU8.subarray(bytes, bytes + size));
 });
+EM_JS(void, PageKeepAppend, (const char* bytes, int size), {
+  Keep.append(HEAPU8.subarray(bytes, bytes + size));
+});
 EM_JS(void, PageKeepForget, (), { Keep.forget(); });
 // Where the journal was set aside, as ASCII into a buffer of this room; its length.
 EM_JS(int, PageKeepSetAside, (char* out, int room), {
@@ -40,8 +43,12 @@ bool PageStore::Load(std::string& file) {
   return true;
 }
 
-void PageStore::Save(const std::string& file) {
+void PageStore::Replace(const std::string& file) {
   if (keeping_) PageKeepSave(file.data(), static_cast<int>(file.size()));
+}
+
+void PageStore::Append(const std::string& bytes) {
+  if (keeping_) PageKeepAppend(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void PageStore::Forget() {

@@ -13,7 +13,8 @@ class PageStore final : public JournalStore {
   PageStore();
 
   bool Load(std::string& file) override;
-  void Save(const std::string& file) override;
+  void Replace(const std::string& file) override;
+  void Append(const std::string& bytes) override;
   void Forget() override;
   std::string SetAside() override;
 

@@ -241,7 +241,7 @@ int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
   int status;
   if (settings.keep) {
     PageStore store;  // waits until the page knows whether this tab keeps the game
-    status = RunKept(page, program, nullptr, store, {settings.keep_identity, settings.fresh});
+    status = RunKept(page, program, nullptr, store, {settings.keep_rules, settings.fresh});
   } else {
     status = RunProgram(page, program, nullptr);
   }

@@ -150,20 +150,32 @@ bool KeptFile::Load(std::string& file) {
   return true;
 }
 
-void KeptFile::Save(const std::string& file) {
-  Give(file);
+void KeptFile::Replace(const std::string& file) {
+  Give(std::optional<std::string>(file), std::string());
+}
+
+void KeptFile::Append(const std::string& bytes) {
+  Give(std::nullopt, bytes);
 }
 
 void KeptFile::Forget() {
-  Give(std::nullopt);
+  Give(std::optional<std::string>(), std::string());
 }
 
-void KeptFile::Give(std::optional<std::string> next) {
+void KeptFile::Give(std::optional<std::optional<std::string>> whole, const std::string& added) {
   if (!keeping()) return;
   std::string failure;
   {
     std::lock_guard lock(writing_->mutex);
-    writing_->next = std::move(next);
+    if (whole) {
+      // A whole journal, or none, replaces whatever waited.
+      writing_->whole = std::move(whole);
+      writing_->added.clear();
+    } else if (writing_->whole && *writing_->whole) {
+      **writing_->whole += added;
+    } else {
+      writing_->added += added;
+    }
     writing_->due = true;
     failure = std::exchange(writing_->failure, std::string());
     if (!writing_->running) {
@@ -213,21 +225,35 @@ std::string KeptFile::SetAside() {
 void KeptFile::Write(std::shared_ptr<Writing> writing) {
   std::unique_lock lock(writing->mutex);
   while (writing->due) {
-    std::optional<std::string> next = std::move(writing->next);
+    std::optional<std::optional<std::string>> whole = std::exchange(writing->whole, std::nullopt);
+    const std::string added = std::exchange(writing->added, std::string());
     writing->due = false;
     lock.unlock();
     bool stored = true;
-    if (next) {
-      stored = Store(*writing, *next);
-    } else if (unlink(writing->path.c_str()) != 0 && errno != ENOENT) {
+    if (whole && *whole) {
+      stored = Store(*writing, **whole);
+    } else if (whole && unlink(writing->path.c_str()) != 0 && errno != ENOENT) {
       stored = false;
     }
+    if (stored && !added.empty()) stored = Add(*writing, added);
     const std::string failure = stored ? std::string() : writing->path + ": " + Reason();
     lock.lock();
     if (!stored) writing->failure = failure;
   }
   writing->running = false;
   writing->changed.notify_all();
+}
+
+// The bytes added at the end of the journal, flushed to the disk: a crash leaves the journal with
+// them, without them, or with a beginning of them, which its reader takes for a kill's.
+bool KeptFile::Add(const Writing& writing, const std::string& bytes) {
+  const int fd = open(writing.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes) && fdatasync(fd) == 0;
+  const int saved_errno = errno;
+  close(fd);
+  errno = saved_errno;
+  return written;
 }
 
 // A new file, flushed to the disk, renamed over the old one, and the rename flushed too: a

@@ -29,7 +29,8 @@ class KeptFile final : public JournalStore {
   bool keeping() const override { return lock_ >= 0; }
 
   bool Load(std::string& file) override;
-  void Save(const std::string& file) override;
+  void Replace(const std::string& file) override;
+  void Append(const std::string& bytes) override;
   void Forget() override;
   std::string SetAside() override;
 
@@ -44,17 +45,21 @@ class KeptFile final : public JournalStore {
     std::string path;
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<std::string> next;  // what to write next: a journal, or nullopt for none
-    bool due = false;                 // whether next waits to be written
+    // What to write next: a whole journal (or nullopt for none) in place of the one kept, and
+    // bytes to add at the end of it.
+    std::optional<std::optional<std::string>> whole;
+    std::string added;
+    bool due = false;      // whether something waits to be written
     bool running = false;  // whether the writer's thread runs: only while there is writing
 
     std::string failure;  // why the last writing failed, for the program's thread to say
   };
 
   void Cannot(const std::string& why);
-  void Give(std::optional<std::string> next);
+  void Give(std::optional<std::optional<std::string>> whole, const std::string& added);
   static void Write(std::shared_ptr<Writing> writing);
   static bool Store(const Writing& writing, const std::string& file);
+  static bool Add(const Writing& writing, const std::string& bytes);
 
   std::string folder_;
   std::string path_;

@@ -88,7 +88,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
       const std::unique_ptr<JournalStore> kept = KeptGameStore(settings.keep_folder, ProgramName());
       if (!kept->keeping()) window.SetNotKept();
       status =
-          RunKept(window, program, ProgramName(), *kept, {settings.keep_identity, settings.fresh});
+          RunKept(window, program, ProgramName(), *kept, {settings.keep_rules, settings.fresh});
     } else {
       status = RunProgram(window, program, ProgramName());
     }

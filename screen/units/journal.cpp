@@ -1,14 +1,16 @@
 #include "screen/units/journal.h"
 
 #include <array>
+#include <optional>
 
-#include "screen/model.h"
-#include "screen/units/keys.h"
+#include "screen/quoted.h"
 
 namespace screen {
 namespace {
 
-constexpr char kMagic[] = "karometteran journal 1 ";
+constexpr char kMagic[] = "karometteran journal ";
+constexpr char kFirstForm[] = "karometteran journal 1 ";
+constexpr char kForm[] = "karometteran journal 2 ";
 
 std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
@@ -21,17 +23,97 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
   return table;
 }
 
+void AppendNumber(std::string& out, std::uint64_t n) {
+  do {
+    const auto low = static_cast<unsigned char>(n & 0x7F);
+    n >>= 7;
+    out += static_cast<char>(n != 0 ? low | 0x80 : low);
+  } while (n != 0);
+}
+
+// Reads a LEB128 number of at most 32 bits at pos, up to end; false when there is none.
+bool ReadNumber(const std::string& bytes, std::size_t& pos, std::size_t end, std::uint64_t& n) {
+  n = 0;
+  for (int shift = 0; shift <= 28; shift += 7) {
+    if (pos >= end) return false;
+    const auto byte = static_cast<unsigned char>(bytes[pos++]);
+    n |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return n <= 0xFFFFFFFFu;
+  }
+  return false;
+}
+
+void AppendCrc(std::string& out, std::uint32_t crc) {
+  for (int i = 0; i < 4; ++i)
+    out += static_cast<char>((crc >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t StoredCrc(const std::string& bytes, std::size_t at) {
+  std::uint32_t stored = 0;
+  for (int i = 0; i < 4; ++i)
+    stored |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return stored;
+}
+
 // The length of the UTF-8 character starting at text[pos], 0 when it is malformed.
-std::size_t CharacterLength(const std::string& text, std::size_t pos) {
-  if (pos >= text.size()) return 0;
+std::size_t CharacterLength(const std::string& text, std::size_t pos, std::size_t end) {
+  if (pos >= end) return 0;
   const auto lead = static_cast<unsigned char>(text[pos]);
   const std::size_t length = lead < 0x80         ? 1
                              : (lead >> 5) == 6  ? 2
                              : (lead >> 4) == 14 ? 3
                              : (lead >> 3) == 30 ? 4
                                                  : 0;
-  if (length == 0 || pos + length > text.size()) return 0;
+  if (length == 0 || pos + length > end) return 0;
   return length;
+}
+
+struct Fault {
+  JournalRead::Verdict verdict;
+  const char* why;
+};
+
+// Reads the events of [pos, end) in the given form into read; what was wrong, or nothing.
+std::optional<Fault> ReadEvents(const std::string& bytes, std::size_t pos, std::size_t end,
+                                bool first_form, JournalRead& read) {
+  constexpr auto kDamaged = JournalRead::kDamaged;
+  constexpr auto kHostile = JournalRead::kHostile;
+  while (pos < end) {
+    JournalEvent event;
+    const char tag = bytes[pos++];
+    if (tag == 'R' || tag == 'P') {
+      event.kind = tag == 'R' ? JournalEvent::kRead : JournalEvent::kPolled;
+      std::uint64_t length = 0;
+      if (first_form) {
+        length = CharacterLength(bytes, pos, end);
+        if (length == 0) return Fault{kDamaged, "it holds a key cut short"};
+      } else if (!ReadNumber(bytes, pos, end, length) || length > end - pos) {
+        return Fault{kDamaged, "it holds a key cut short"};
+      }
+      if (length > kMaxKeyBytes) return Fault{kHostile, "it holds a key longer than any"};
+      event.key = bytes.substr(pos, length);
+      pos += length;
+    } else if (tag == 'E') {
+      event.kind = JournalEvent::kEmpty;
+      std::uint64_t n = 0;
+      if (!ReadNumber(bytes, pos, end, n) || n == 0 || n > kMaxEmptyRun)
+        return Fault{kHostile, "it holds a count beyond any game"};
+      event.count = static_cast<std::uint32_t>(n);
+    } else {
+      return Fault{kDamaged, "it holds a record of no known kind"};
+    }
+    read.cost += PlaybackCost(event);
+    if (read.cost > kMaxPlayback)
+      return Fault{kHostile, "it is longer than any game this program keeps"};
+    read.events.push_back(std::move(event));
+  }
+  return std::nullopt;
+}
+
+// Whether the bytes from pos on are nothing but zeros: a file system that lost a write at a
+// crash can leave the file's new length behind with nothing in it.
+bool ZerosFrom(const std::string& bytes, std::size_t pos) {
+  return bytes.find_first_not_of('\0', pos) == std::string::npos;
 }
 
 }  // namespace
@@ -45,118 +127,129 @@ std::uint32_t Crc32(const void* data, std::size_t size, std::uint32_t crc) {
   return ~crc;
 }
 
-bool IsJournalKey(const std::string& key) {
-  for (const KeyRow& row : kKeyTable)
-    if (row.journal && *row.text != '\0' && key == row.text) return true;
-  std::size_t pos = 0;
-  const char32_t ch = NextUtf8(key, pos);
-  if (pos != key.size() || ch == U'\uFFFD' || ch < 0x20 || ch == 0x7F) return false;
-  if (ch >= 0xD800 && ch <= 0xDFFF) return false;
-  // The key table's own writing of it: no overlong form, no full-width digit.
-  return KeyForCharacter(ch) == key;
-}
-
-void AppendEvent(std::string& body, const JournalEvent& event) {
+void AppendEvent(std::string& events, const JournalEvent& event) {
   switch (event.kind) {
     case JournalEvent::kRead:
-      body += 'R';
-      body += event.key;
-      break;
     case JournalEvent::kPolled:
-      body += 'P';
-      body += event.key;
+      events += event.kind == JournalEvent::kRead ? 'R' : 'P';
+      AppendNumber(events, event.key.size());
+      events += event.key;
       break;
-    case JournalEvent::kEmpty: {
-      body += 'E';
-      std::uint32_t n = event.count;
-      do {
-        const auto low = static_cast<unsigned char>(n & 0x7F);
-        n >>= 7;
-        body += static_cast<char>(n != 0 ? low | 0x80 : low);
-      } while (n != 0);
+    case JournalEvent::kEmpty:
+      events += 'E';
+      AppendNumber(events, event.count);
       break;
-    }
   }
 }
 
-std::string JournalHeader(const std::string& identity) {
-  return kMagic + identity + "\n";
+std::uint64_t PlaybackCost(const JournalEvent& event) {
+  return event.kind == JournalEvent::kEmpty ? event.count : 1;
 }
 
-std::string JournalFile(const std::string& identity, const std::string& body) {
-  std::string file = JournalHeader(identity) + body;
-  const std::uint32_t crc = Crc32(file.data(), file.size());
-  for (int i = 0; i < 4; ++i)
-    file += static_cast<char>((crc >> (8 * i)) & 0xFF);
+std::string JournalHeader(const std::string& rules) {
+  return kForm + rules + "\n";
+}
+
+std::string JournalChunk(const std::string& events, std::uint32_t& crc) {
+  std::string chunk;
+  AppendNumber(chunk, events.size());
+  chunk += events;
+  crc = Crc32(chunk.data(), chunk.size(), crc);
+  AppendCrc(chunk, crc);
+  return chunk;
+}
+
+std::string JournalFile(const std::string& rules, const std::vector<std::string>& chunks) {
+  std::string file = JournalHeader(rules);
+  std::uint32_t crc = Crc32(file.data(), file.size());
+  for (const std::string& events : chunks)
+    file += JournalChunk(events, crc);
   return file;
 }
 
-JournalRead ReadJournal(const std::string& file, const std::string& identity) {
+JournalRead ReadJournal(const std::string& file, const std::string& rules) {
   JournalRead read;
-  const auto damaged = [&](const char* why) {
-    read.verdict = JournalRead::kDamaged;
-    read.why = why;
+  const auto fail = [&](JournalRead::Verdict verdict, std::string why) {
+    read.verdict = verdict;
+    read.why = std::move(why);
     read.events.clear();
+    read.cost = 0;
     return read;
   };
-  const auto hostile = [&](const char* why) {
-    read.verdict = JournalRead::kHostile;
-    read.why = why;
-    read.events.clear();
-    return read;
-  };
-  if (file.size() > kMaxJournalBytes) return hostile("it is longer than any game");
+  if (file.size() > kMaxJournalBytes)
+    return fail(JournalRead::kHostile, "it is longer than any game this program keeps");
   const std::size_t line_end = file.find('\n');
-  const std::size_t magic = sizeof kMagic - 1;
-  if (file.compare(0, magic, kMagic) != 0 || line_end == std::string::npos) {
-    return damaged("it is no journal of this game, or its start is damaged");
+  if (file.compare(0, sizeof kMagic - 1, kMagic) != 0 || line_end == std::string::npos ||
+      line_end > sizeof kForm + kMaxRulesBytes) {
+    return fail(JournalRead::kDamaged, "it is no journal of this game, or its start is damaged");
   }
   const std::size_t body_start = line_end + 1;
-  if (file.size() < body_start + 4) return damaged("it is cut short");
-  const std::size_t body_end = file.size() - 4;
-  std::uint32_t stored = 0;
-  for (int i = 0; i < 4; ++i)
-    stored |= static_cast<std::uint32_t>(static_cast<unsigned char>(file[body_end + i])) << (8 * i);
-  if (Crc32(file.data(), body_end) != stored) return damaged("it is cut short or damaged");
-  if (file.compare(magic, line_end - magic, identity) != 0) {
-    read.verdict = JournalRead::kOtherVersion;
-    read.why = "it was written by another version (" + file.substr(magic, line_end - magic) + ")";
+
+  if (file.compare(0, sizeof kFirstForm - 1, kFirstForm) == 0) {
+    // The first form: one checksum over all, at the end.
+    if (file.size() < body_start + 4) return fail(JournalRead::kDamaged, "it is cut short");
+    const std::size_t body_end = file.size() - 4;
+    if (Crc32(file.data(), body_end) != StoredCrc(file, body_end))
+      return fail(JournalRead::kDamaged, "it is cut short or damaged");
+    if (rules != kFirstRules) {
+      return fail(JournalRead::kOtherRules,
+                  "it was played under rules this version no longer "
+                  "plays by (the first ones)");
+    }
+    if (const auto fault = ReadEvents(file, body_start, body_end, true, read))
+      return fail(fault->verdict, fault->why);
+    read.verdict = JournalRead::kGood;
     return read;
   }
 
-  std::size_t pos = body_start;
-  while (pos < body_end) {
-    JournalEvent event;
-    const char tag = file[pos++];
-    if (tag == 'R' || tag == 'P') {
-      event.kind = tag == 'R' ? JournalEvent::kRead : JournalEvent::kPolled;
-      const std::size_t length = CharacterLength(file, pos);
-      if (length == 0 || pos + length > body_end)
-        return hostile("it holds a key no keyboard gives");
-      event.key = file.substr(pos, length);
-      pos += length;
-      if (!IsJournalKey(event.key)) return hostile("it holds a key no keyboard gives");
-    } else if (tag == 'E') {
-      event.kind = JournalEvent::kEmpty;
-      std::uint64_t n = 0;
-      int shift = 0;
-      for (;;) {
-        if (pos >= body_end || shift > 28) return hostile("it holds a count beyond any game");
-        const auto byte = static_cast<unsigned char>(file[pos++]);
-        n |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        shift += 7;
-        if ((byte & 0x80) == 0) break;
-      }
-      if (n == 0 || n > kMaxEmptyRun) return hostile("it holds a count beyond any game");
-      event.count = static_cast<std::uint32_t>(n);
-    } else {
-      return hostile("it holds a record of no known kind");
-    }
-    if (read.events.size() == kMaxJournalEvents) return hostile("it is longer than any game");
-    read.events.push_back(std::move(event));
+  if (file.compare(0, sizeof kForm - 1, kForm) != 0) {
+    return fail(JournalRead::kOtherRules, "it is of a form this version does not know (" +
+                                              Quoted(file.substr(0, line_end), kMaxRulesBytes) +
+                                              ")");
   }
+  const std::string played = file.substr(sizeof kForm - 1, line_end - (sizeof kForm - 1));
+  if (played != rules) {
+    return fail(JournalRead::kOtherRules, "it was played under other rules (" +
+                                              Quoted(played, kMaxRulesBytes) + ") than these (" +
+                                              Quoted(rules, kMaxRulesBytes) + ")");
+  }
+  std::uint32_t crc = Crc32(file.data(), body_start);
+  std::size_t pos = body_start;
+  read.as_written = true;
+  while (pos < file.size()) {
+    const std::size_t chunk_start = pos;
+    std::uint64_t length = 0;
+    const bool counted = ReadNumber(file, pos, file.size(), length);
+    if (!counted || length == 0 || length > kMaxChunkBytes) {
+      // A length cut short, or zeros where the last chunk was being written, is a kill's: the
+      // chunks before it stand.
+      if ((!counted && pos == file.size()) || ZerosFrom(file, chunk_start)) {
+        read.as_written = false;
+        break;
+      }
+      return fail(JournalRead::kDamaged, "it is damaged");
+    }
+    if (length + 4 > file.size() - pos) {
+      read.as_written = false;  // the last chunk cut short
+      break;
+    }
+    const std::size_t events_end = pos + static_cast<std::size_t>(length);
+    const std::uint32_t chunk_crc = Crc32(file.data() + chunk_start, events_end - chunk_start, crc);
+    if (chunk_crc != StoredCrc(file, events_end)) {
+      if (events_end + 4 == file.size()) {
+        read.as_written = false;  // the last chunk not all on the disk
+        break;
+      }
+      return fail(JournalRead::kDamaged, "it is damaged");
+    }
+    if (const auto fault = ReadEvents(file, pos, events_end, false, read))
+      return fail(fault->verdict, fault->why);
+    crc = chunk_crc;
+    pos = events_end + 4;
+    ++read.chunks;
+  }
+  read.crc = crc;
   read.verdict = JournalRead::kGood;
-  read.body = file.substr(body_start, body_end - body_start);
   return read;
 }
 

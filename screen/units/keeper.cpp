@@ -1,6 +1,5 @@
 #include "screen/units/keeper.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -23,6 +22,14 @@ namespace {
 struct Refused {
   std::string why;
 };
+
+void Say(const char* who, const std::string& line) {
+  if (who != nullptr) {
+    std::fprintf(stderr, "%s: %s\n", who, line.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
 
 // What a screen shows, with its text position and colour, held small: the text, and the picture
 // as runs of one colour (a few kilobytes, where a copy of the model is nearly 300).
@@ -101,31 +108,55 @@ class Keeper final : public Backend {
   }
 
  public:
-  Keeper(Backend& live, JournalStore& store, const KeepSettings& keep)
-      : live_(live), store_(store), identity_(keep.identity), kept_(keep.fresh) {}
+  Keeper(Backend& live, JournalStore& store, const KeepSettings& keep, const char* who)
+      : live_(live),
+        store_(store),
+        header_(JournalHeader(keep.rules)),
+        who_(who),
+        kept_(keep.fresh) {}
 
   // Plays these events back before the live backend takes over.
-  void Resume(JournalRead read) {
+  void Resume(JournalRead read, std::size_t file_bytes) {
     events_ = std::move(read.events);
-    body_ = std::move(read.body);
     cursor_ = 0;
     left_in_run_ = 0;
     replaying_ = true;
     kept_ = true;
     g_unseen = true;
-    started_ = std::chrono::steady_clock::now();
+    prompts_ = 0;
+    chunk_begin_ = 0;
+    cost_ = read.cost;
+    if (read.as_written) {
+      crc_ = read.crc;
+      bytes_ = file_bytes;
+      rewrite_ = false;
+    } else {
+      // Written afresh, chunk by chunk as it is played back, before anything is added.
+      rebuilt_ = header_;
+      crc_ = Crc32(rebuilt_.data(), rebuilt_.size());
+      rewrite_ = true;
+    }
   }
 
   // Begins afresh: nothing played back, nothing journaled, nothing kept.
   void Fresh() {
     events_.clear();
-    body_.clear();
-    pending_.clear();
+    chunk_.clear();
+    chunk_cost_ = 0;
     replaying_ = false;
     g_unseen = false;
     kept_ = false;
+    rewrite_ = false;
+    rebuilt_.clear();
+    chunks_ = 0;
+    cost_ = 0;
+    bytes_ = 0;
     first_.reset();
+    deal_.reset();
     polled_ = false;
+    prompts_ = 0;
+    unchanged_ = 0;
+    full_ = false;
   }
 
   // Stores nothing from now on: what the store holds stays as it is.
@@ -147,19 +178,19 @@ class Keeper final : public Backend {
   std::string ReadKey() override {
     if (!first_) first_.emplace(TheModel());
     if (replaying_) {
+      PlayedBackTo();
       if (cursor_ == events_.size()) {
         HandOver();
       } else {
         const JournalEvent& event = events_[cursor_];
         if (event.kind != JournalEvent::kRead) throw Refused{"it does not follow the game"};
         ++cursor_;
-        CheckTime();
         return event.key;
       }
     }
     Commit();
     std::string key = Live([&] { return live_.ReadKey(); });
-    pending_.push_back(JournalEvent{JournalEvent::kRead, key, 0});
+    Add(JournalEvent{JournalEvent::kRead, key, 0});
     return key;
   }
 
@@ -167,7 +198,6 @@ class Keeper final : public Backend {
     if (replaying_) {
       if (cursor_ == events_.size()) throw Refused{"it ends in the middle of a pause"};
       const JournalEvent& event = events_[cursor_];
-      if ((++polls_ & 1023) == 0) CheckTime();
       if (event.kind == JournalEvent::kPolled) {
         ++cursor_;
         return event.key;
@@ -186,13 +216,13 @@ class Keeper final : public Backend {
     polled_ = true;
     last_poll_ = g_statements;
     if (!key.empty()) {
-      pending_.push_back(JournalEvent{JournalEvent::kPolled, key, 0});
+      Add(JournalEvent{JournalEvent::kPolled, key, 0});
     } else if (!same_wait) {
-      if (!pending_.empty() && pending_.back().kind == JournalEvent::kEmpty &&
-          pending_.back().count < kMaxEmptyRun) {
-        ++pending_.back().count;
+      if (empty_run_ > 0 && empty_run_ < kMaxEmptyRun) {
+        ++empty_run_;
       } else {
-        pending_.push_back(JournalEvent{JournalEvent::kEmpty, std::string(), 1});
+        EndEmptyRun();
+        empty_run_ = 1;
       }
     }
     return key;
@@ -204,30 +234,155 @@ class Keeper final : public Backend {
 
   void Begin() override { live_.Begin(); }
 
-  // The game so far, stored if it changed since it was last.
+  // Keeps the game at the prompt the program waits at: adds what came since the last one.
   void Commit() {
-    if (keep_nothing_) return;
-    bool changed = !pending_.empty();
-    if (changed && first_ && first_->Shows(TheModel())) {
+    EndEmptyRun();
+    if (keep_nothing_) {
+      chunk_.clear();
+      return;
+    }
+    if (rewrite_) {
+      // A journal played back that was not as this form writes it: written afresh, whole.
+      if (chunks_ > 0) {
+        store_.Replace(rebuilt_);
+        bytes_ = rebuilt_.size();
+      } else {
+        store_.Forget();
+      }
+      rebuilt_.clear();
+      rebuilt_.shrink_to_fit();
+      rewrite_ = false;
+    }
+    // Nothing came since the last prompt; but a new game (fresh) forgets the kept one at once.
+    if (chunk_.empty() && !(kept_ && chunks_ == 0)) return;
+    const Model& now = TheModel();
+    if (first_->Shows(now)) {
       // The program shows what it showed at its first prompt: it is where it began (the game's
       // disk-count prompt, whose answer replaces all that came before), and a journal from
       // here on brings it back as well as the whole would.
-      body_.clear();
-      pending_.clear();
-    }
-    for (const JournalEvent& event : pending_)
-      AppendEvent(body_, event);
-    pending_.clear();
-    if (body_.empty()) {
       if (kept_) store_.Forget();
       kept_ = false;
-    } else if (changed || !kept_) {
-      store_.Save(JournalFile(identity_, body_));
-      kept_ = true;
+      chunks_ = 0;
+      cost_ = 0;
+      bytes_ = 0;
+      deal_.reset();
+      full_ = false;
+      Done(now);
+      return;
     }
+    if (deal_ && chunks_ > 1 && deal_->Shows(now)) {
+      // What the first deal showed, with no move (a new deal, or every move taken back): the
+      // journal is the deal's again.
+      StartWith(deal_events_, deal_cost_);
+      full_ = false;
+      Done(now);
+      return;
+    }
+    if (full_) {
+      Done(now);
+      return;
+    }
+    if (Unchanged(now)) {
+      // Refused or ignored keys: the program is where it was. Past a bound they are not kept,
+      // so that a flood of them costs the journal nothing.
+      if (++unchanged_ > kMaxUnchangedPrompts) {
+        Done(now);
+        return;
+      }
+    } else {
+      unchanged_ = 0;
+    }
+    const std::size_t header = chunks_ == 0 ? header_.size() : 0;
+    if (chunk_.size() > kMaxChunkBytes || bytes_ + header + chunk_.size() + 9 > kMaxJournalBytes ||
+        cost_ + chunk_cost_ > kMaxPlayback) {
+      // Never a journal its reader refuses: the game is kept as it was up to here, until a
+      // new deal or count begins the journal afresh.
+      Say(who_,
+          "the game has grown past what can be kept: from here on it is not kept, and "
+          "the next start brings it back at an earlier prompt");
+      full_ = true;
+      Done(now);
+      return;
+    }
+    if (chunks_ == 0) {
+      StartWith(chunk_, chunk_cost_);
+      deal_.emplace(now);
+      deal_events_ = chunk_;
+      deal_cost_ = chunk_cost_;
+    } else {
+      const std::string added = JournalChunk(chunk_, crc_);
+      store_.Append(added);
+      bytes_ += added.size();
+      cost_ += chunk_cost_;
+      ++chunks_;
+    }
+    Done(now);
   }
 
  private:
+  void Add(const JournalEvent& event) {
+    EndEmptyRun();
+    AppendEvent(chunk_, event);
+    chunk_cost_ += PlaybackCost(event);
+  }
+  void EndEmptyRun() {
+    if (empty_run_ == 0) return;
+    const std::uint32_t count = std::exchange(empty_run_, 0);
+    AppendEvent(chunk_, JournalEvent{JournalEvent::kEmpty, std::string(), count});
+    chunk_cost_ += count;
+  }
+
+  // The journal kept is one chunk of these events, in place of whatever it was.
+  void StartWith(const std::string& events, std::uint64_t cost) {
+    crc_ = Crc32(header_.data(), header_.size());
+    const std::string file = header_ + JournalChunk(events, crc_);
+    store_.Replace(file);
+    kept_ = true;
+    chunks_ = 1;
+    cost_ = cost;
+    bytes_ = file.size();
+  }
+
+  // The prompt is kept (or needs not be): what comes next is the next prompt's.
+  void Done(const Model& now) {
+    chunk_.clear();
+    chunk_cost_ = 0;
+    last_generation_ = now.generation();
+    last_column_ = now.column();
+    last_row_ = now.row();
+    last_colour_ = now.colour();
+  }
+
+  // Whether the screen is just as at the last prompt: nothing was drawn that changed it.
+  bool Unchanged(const Model& now) const {
+    return now.generation() == last_generation_ && now.column() == last_column_ &&
+           now.row() == last_row_ && now.colour() == last_colour_;
+  }
+
+  // A prompt reached while playing back: the first deal's, and the journal written afresh.
+  void PlayedBackTo() {
+    if (prompts_ == 1) {
+      deal_.emplace(TheModel());
+      deal_events_.clear();
+      deal_cost_ = 0;
+      for (std::size_t i = 0; i < cursor_; ++i) {
+        AppendEvent(deal_events_, events_[i]);
+        deal_cost_ += PlaybackCost(events_[i]);
+      }
+    }
+    if (prompts_ > 0) {
+      if (rewrite_ && cursor_ > chunk_begin_) {
+        std::string events;
+        for (std::size_t i = chunk_begin_; i < cursor_; ++i)
+          AppendEvent(events, events_[i]);
+        rebuilt_ += JournalChunk(events, crc_);
+      }
+      chunk_begin_ = cursor_;
+      ++chunks_;
+    }
+    ++prompts_;
+  }
+
   // The journal is played back: the live backend takes the program from here, its clock begun
   // afresh, for the time it took to come back is owed to nothing.
   void HandOver() {
@@ -235,41 +390,49 @@ class Keeper final : public Backend {
     g_unseen = false;
     events_.clear();
     events_.shrink_to_fit();
+    Done(TheModel());
     live_.Begin();
     g_service_due = 0;
   }
 
-  void CheckTime() {
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
-    if (spent.count() > kMaxResumeSeconds) throw Refused{"playing it back took too long"};
-  }
-
   Backend& live_;
   JournalStore& store_;
-  std::string identity_;
+  const std::string header_;
+  const char* who_;
   std::vector<JournalEvent> events_;  // to play back
   std::size_t cursor_ = 0;
   std::uint32_t left_in_run_ = 0;
-  std::uint64_t polls_ = 0;
   bool replaying_ = false;
-  std::chrono::steady_clock::time_point started_;
-  std::string body_;                   // the events up to the last prompt
-  bool kept_ = false;                  // whether the store may hold a journal
-  std::vector<JournalEvent> pending_;  // since the last prompt
-  std::optional<ScreenPrint> first_;   // the screen at the first prompt
+  std::size_t prompts_ = 0;      // prompts reached while playing back
+  std::size_t chunk_begin_ = 0;  // the first event of the prompt being played back
+  bool rewrite_ = false;         // whether the journal played back must be written afresh
+  std::string rebuilt_;          // rewrite_: the journal as this form writes it
+
+  bool kept_ = false;       // whether the store may hold a journal
+  std::size_t chunks_ = 0;  // the chunks of the journal kept (or being rebuilt)
+  std::uint32_t crc_ = 0;   // the CRC the next chunk continues
+  std::uint64_t cost_ = 0;  // what the journal kept costs to play back
+  std::size_t bytes_ = 0;   // its length
+  std::string chunk_;       // the events since the last prompt
+  std::uint64_t chunk_cost_ = 0;
+  std::uint32_t empty_run_ = 0;  // empty polls not yet added to chunk_
+
+  std::optional<ScreenPrint> first_;  // the screen at the first prompt
+  std::optional<ScreenPrint> deal_;   // the screen at the prompt after the first chunk
+  std::string deal_events_;           // that chunk's events
+  std::uint64_t deal_cost_ = 0;
+
+  int unchanged_ = 0;  // prompts in a row that came back as they were
+  std::uint64_t last_generation_ = 0;
+  int last_column_ = -1, last_row_ = -1;
+  std::uint8_t last_colour_ = 0;
+
   bool polled_ = false;
   std::uint64_t last_poll_ = 0;
   bool closed_ = false;
   bool keep_nothing_ = false;
+  bool full_ = false;  // the journal reached its bounds: nothing is added until it begins afresh
 };
-
-void Say(const char* who, const std::string& line) {
-  if (who != nullptr) {
-    std::fprintf(stderr, "%s: %s\n", who, line.c_str());
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
-}
 
 // Gives whether it was moved: one that stays in place must not be written over.
 bool SetAside(const char* who, JournalStore& store, const std::string& why) {
@@ -287,12 +450,14 @@ int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& sto
             const KeepSettings& keep) {
   const bool installed = InstalledBackend() == &live;
   if (installed) InstallBackend(nullptr);
-  Keeper keeper(live, store, keep);
+  Keeper keeper(live, store, keep, who);
   std::string file;
   if (!keep.fresh && store.Load(file)) {
-    JournalRead read = ReadJournal(file, keep.identity);
+    JournalRead read = ReadJournal(file, keep.rules);
     if (read.verdict == JournalRead::kGood) {
-      keeper.Resume(std::move(read));
+      keeper.Resume(std::move(read), file.size());
+      file.clear();
+      file.shrink_to_fit();
     } else if (!SetAside(who, store, read.why)) {
       keeper.KeepNothing();
     }

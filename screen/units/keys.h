@@ -95,7 +95,7 @@ enum class KeyUse {
   kActs,  // acts on the window (its action) and types nothing, once however long it is held
 };
 
-// One key: everything each side (the window, the page, the journal) knows of it.
+// One key: everything each side (the window, the page) knows of it.
 struct KeyRow {
   KeyName name;
   const char* text;  // the key it types: at its press (kTypes), or by its place (kByPlace)
@@ -103,7 +103,6 @@ struct KeyRow {
   WindowAction action;    // kActs: what it does
   const char* page_name;  // a page's name for it (KeyboardEvent's code, or its key), or nullptr
                           // where a page leaves the key to the browser
-  bool journal;           // whether a kept game may hold its text
 };
 
 // The key table. Adding a key is one row here (and its name above); the window's part maps the
@@ -113,39 +112,39 @@ inline constexpr auto kKeyTable = [] {
   using enum WindowAction;
   return std::to_array<KeyRow>({
       // clang-format off
-      // name                 text    use       action             page name      journal
-      {KeyName::kOther,       "",     kNothing, kNone,             nullptr,       false},
-      {KeyName::kReturn,      "\r",   kTypes,   kNone,             "Enter",       true},
-      {KeyName::kReturn2,     "\r",   kTypes,   kNone,             nullptr,       true},
-      {KeyName::kKeypadEnter, "\r",   kTypes,   kNone,             "NumpadEnter", true},
-      {KeyName::kKeypad0,     "0",    kTypes,   kNone,             "Numpad0",     true},
-      {KeyName::kKeypad1,     "1",    kTypes,   kNone,             "Numpad1",     true},
-      {KeyName::kKeypad2,     "2",    kTypes,   kNone,             "Numpad2",     true},
-      {KeyName::kKeypad3,     "3",    kTypes,   kNone,             "Numpad3",     true},
-      {KeyName::kKeypad4,     "4",    kTypes,   kNone,             "Numpad4",     true},
-      {KeyName::kKeypad5,     "5",    kTypes,   kNone,             "Numpad5",     true},
-      {KeyName::kKeypad6,     "6",    kTypes,   kNone,             "Numpad6",     true},
-      {KeyName::kKeypad7,     "7",    kTypes,   kNone,             "Numpad7",     true},
-      {KeyName::kKeypad8,     "8",    kTypes,   kNone,             "Numpad8",     true},
-      {KeyName::kKeypad9,     "9",    kTypes,   kNone,             "Numpad9",     true},
-      {KeyName::kBackspace,   "\b",   kTypes,   kNone,             "Backspace",   true},
+      // name                 text    use       action             page name
+      {KeyName::kOther,       "",     kNothing, kNone,             nullptr},
+      {KeyName::kReturn,      "\r",   kTypes,   kNone,             "Enter"},
+      {KeyName::kReturn2,     "\r",   kTypes,   kNone,             nullptr},
+      {KeyName::kKeypadEnter, "\r",   kTypes,   kNone,             "NumpadEnter"},
+      {KeyName::kKeypad0,     "0",    kTypes,   kNone,             "Numpad0"},
+      {KeyName::kKeypad1,     "1",    kTypes,   kNone,             "Numpad1"},
+      {KeyName::kKeypad2,     "2",    kTypes,   kNone,             "Numpad2"},
+      {KeyName::kKeypad3,     "3",    kTypes,   kNone,             "Numpad3"},
+      {KeyName::kKeypad4,     "4",    kTypes,   kNone,             "Numpad4"},
+      {KeyName::kKeypad5,     "5",    kTypes,   kNone,             "Numpad5"},
+      {KeyName::kKeypad6,     "6",    kTypes,   kNone,             "Numpad6"},
+      {KeyName::kKeypad7,     "7",    kTypes,   kNone,             "Numpad7"},
+      {KeyName::kKeypad8,     "8",    kTypes,   kNone,             "Numpad8"},
+      {KeyName::kKeypad9,     "9",    kTypes,   kNone,             "Numpad9"},
+      {KeyName::kBackspace,   "\b",   kTypes,   kNone,             "Backspace"},
       // On a page Tab moves the focus on, never trapped by the game.
-      {KeyName::kTab,         "\t",   kTypes,   kNone,             nullptr,       true},
-      {KeyName::kEscape,      "\x1b", kTypes,   kNone,             "Escape",      true},
+      {KeyName::kTab,         "\t",   kTypes,   kNone,             nullptr},
+      {KeyName::kEscape,      "\x1b", kTypes,   kNone,             "Escape"},
       // DEPARTURE: F11 switches full screen and types nothing.
-      {KeyName::kF11,         "",     kActs,    kToggleFullScreen, "F11",         false},
+      {KeyName::kF11,         "",     kActs,    kToggleFullScreen, "F11"},
       // DEPARTURE: F10 switches whole multiples only and types nothing.
-      {KeyName::kF10,         "",     kActs,    kToggleWholeScale, "F10",         false},
-      {KeyName::kDigit1,      "1",    kByPlace, kNone,             "Digit1",      true},
-      {KeyName::kDigit2,      "2",    kByPlace, kNone,             "Digit2",      true},
-      {KeyName::kDigit3,      "3",    kByPlace, kNone,             "Digit3",      true},
-      {KeyName::kDigit4,      "4",    kByPlace, kNone,             "Digit4",      true},
-      {KeyName::kDigit5,      "5",    kByPlace, kNone,             "Digit5",      true},
-      {KeyName::kDigit6,      "6",    kByPlace, kNone,             "Digit6",      true},
-      {KeyName::kDigit7,      "7",    kByPlace, kNone,             "Digit7",      true},
-      {KeyName::kDigit8,      "8",    kByPlace, kNone,             "Digit8",      true},
-      {KeyName::kDigit9,      "9",    kByPlace, kNone,             "Digit9",      true},
-      {KeyName::kDigit0,      "0",    kByPlace, kNone,             "Digit0",      true},
+      {KeyName::kF10,         "",     kActs,    kToggleWholeScale, "F10"},
+      {KeyName::kDigit1,      "1",    kByPlace, kNone,             "Digit1"},
+      {KeyName::kDigit2,      "2",    kByPlace, kNone,             "Digit2"},
+      {KeyName::kDigit3,      "3",    kByPlace, kNone,             "Digit3"},
+      {KeyName::kDigit4,      "4",    kByPlace, kNone,             "Digit4"},
+      {KeyName::kDigit5,      "5",    kByPlace, kNone,             "Digit5"},
+      {KeyName::kDigit6,      "6",    kByPlace, kNone,             "Digit6"},
+      {KeyName::kDigit7,      "7",    kByPlace, kNone,             "Digit7"},
+      {KeyName::kDigit8,      "8",    kByPlace, kNone,             "Digit8"},
+      {KeyName::kDigit9,      "9",    kByPlace, kNone,             "Digit9"},
+      {KeyName::kDigit0,      "0",    kByPlace, kNone,             "Digit0"},
       // clang-format on
   });
 }();

@@ -39,8 +39,8 @@ TEST_F(KeptFileTest, KeepsWhatItWasGivenLastAndForgetsIt) {
     ASSERT_TRUE(kept.keeping());
     std::string file;
     EXPECT_FALSE(kept.Load(file)) << "nothing kept yet";
-    kept.Save("first");
-    kept.Save("second");
+    kept.Replace("first");
+    kept.Replace("second");
     kept.Flush();
     EXPECT_EQ(Read(folder_ + "/journal"), "second");
     EXPECT_FALSE(fs::exists(folder_ + "/journal.new"));
@@ -59,7 +59,7 @@ TEST_F(KeptFileTest, SetsABadJournalAsideUnderANewNameEachTime) {
   KeptFile kept(folder_, "test");
   std::vector<std::string> aside;
   for (const char* bad : {"bad one", "bad two"}) {
-    kept.Save(bad);
+    kept.Replace(bad);
     kept.Flush();
     aside.push_back(kept.SetAside());
     EXPECT_FALSE(fs::exists(folder_ + "/journal"));
@@ -72,7 +72,7 @@ TEST_F(KeptFileTest, SetsABadJournalAsideUnderANewNameEachTime) {
 
 TEST_F(KeptFileTest, ASecondProgramOnTheSameFolderKeepsNothingAndSaysSoOnce) {
   KeptFile first(folder_, "test");
-  first.Save("the first's game");
+  first.Replace("the first's game");
   first.Flush();
   ::testing::internal::CaptureStderr();
   {
@@ -80,7 +80,7 @@ TEST_F(KeptFileTest, ASecondProgramOnTheSameFolderKeepsNothingAndSaysSoOnce) {
     EXPECT_FALSE(second.keeping());
     std::string file;
     EXPECT_FALSE(second.Load(file));
-    second.Save("the second's game");
+    second.Replace("the second's game");
     second.Forget();
     EXPECT_EQ(second.SetAside(), "");
   }
@@ -98,8 +98,8 @@ TEST_F(KeptFileTest, WithoutAFolderToWriteThePlaySaysOnceAndKeepsNothing) {
     {
       KeptFile kept(folder, "test");
       EXPECT_FALSE(kept.keeping());
-      kept.Save("a game");
-      kept.Save("a game");
+      kept.Replace("a game");
+      kept.Replace("a game");
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

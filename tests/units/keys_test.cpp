@@ -47,9 +47,9 @@ TEST(KeyTable, EachKeyThatIsNoTextTypesItsKeyOrActsOnTheWindow) {
   }
 }
 
-// Whatever a row's press types can come back in a kept game: a key the journal's check refused
-// would have every kept game holding it set aside. The page's names are each one key's.
-TEST(KeyTable, EveryKeyAPressTypesIsOneAKeptGameMayHold) {
+// Whatever a row's press types comes back in a kept game as it was typed. The page's names are
+// each one key's.
+TEST(KeyTable, EveryKeyAPressTypesComesBackFromAKeptGame) {
   std::set<std::string> page_names;
   for (const KeyRow& row : kKeyTable) {
     const int number = static_cast<int>(row.name);
@@ -57,10 +57,12 @@ TEST(KeyTable, EveryKeyAPressTypesIsOneAKeptGameMayHold) {
     std::string key = translator.Press(row.name, false).key;
     if (row.use == KeyUse::kByPlace) key = translator.Text("&").at(0);  // its place's digit
     if (!key.empty()) {
-      EXPECT_TRUE(row.journal) << "row " << number << " types a key no journal may hold";
-      EXPECT_TRUE(IsJournalKey(key)) << "row " << number << "'s key is refused by the journal";
-      const JournalRead read = ReadJournal(JournalFile("v", "R" + key), "v");
-      EXPECT_EQ(read.verdict, JournalRead::kGood) << "row " << number << ": " << read.why;
+      std::string events;
+      AppendEvent(events, JournalEvent{JournalEvent::kRead, key, 0});
+      const JournalRead read = ReadJournal(JournalFile("v", {events}), "v");
+      ASSERT_EQ(read.verdict, JournalRead::kGood) << "row " << number << ": " << read.why;
+      ASSERT_EQ(read.events.size(), 1u) << "row " << number;
+      EXPECT_EQ(read.events[0].key, key) << "row " << number;
     }
     if (row.page_name != nullptr) {
       EXPECT_TRUE(page_names.insert(row.page_name).second) << row.page_name << " names two keys";

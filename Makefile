@@ -142,7 +142,7 @@ golden: build
 # Chromium.
 bench: build web
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench xbench sdl_reference xlib_floor
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target micro_bench keep_bench xbench sdl_reference xlib_floor
 	WEB_BUILD=$(WEB_BUILD) bash bench/run.sh $(BENCH_BUILD) $(BUILD)/karometteran
 
 # The test binaries under valgrind's memcheck, then the game itself in a window under Xvfb: any

@@ -33,16 +33,11 @@ constexpr Target kTargets[] = {
      "< 200 ms, the pace it is slowed to"},
     {"BM_SolveAndReplay", "100-move solution of 5 disks + its replay (test backend)", 0,
      "(no target)"},
-    {"BM_StartWithNothingKept", "start to the first prompt, nothing kept (test backend)", 0,
-     "(no target)"},
     {"BM_SolverFirstHint",
      "first hint at the farthest position of 5 disks a set, its distances found (table_bytes)",
      16e-3, "< 16 ms, one frame"},
     {"BM_SolverHint", "hint at the farthest position of 5 disks a set, its distances kept", 16e-3,
      "< 16 ms, one frame"},
-    {"BM_StartBringingBackA1000MoveGame",
-     "start bringing back a kept game of 1,090 moves, 9 replays, 90 undos (test backend)", 50e-3,
-     "< 50 ms, all of it counted as added"},
 };
 
 // Keeps the real time per iteration of each benchmark, the median when there are repetitions.

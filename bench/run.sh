@@ -24,6 +24,9 @@ echo
 echo "== Microbenchmarks"
 "$out/micro_bench" --benchmark_color=false | tee "$out/micro.txt"
 echo
+echo "== Keeping the game as it grows: the journal file, a prompt's cost, the start"
+"$out/keep_bench" | tee "$out/keep.txt"
+echo
 
 soak=$(dirname "$game")/soak
 if [ -x "$soak" ]; then

@@ -43,6 +43,7 @@ named=(
   "tests/window/window_icon.cpp:x11"
   "tools/pattern.cpp:posix"
   "bench/micro_main.cpp:posix"
+  "bench/keep_bench.cpp:posix"
   "bench/xbench.cpp:x11 posix"
   "bench/xlib_floor.cpp:x11 posix"
   "fuzz/journal_fuzzer.cpp:posix"

@@ -176,8 +176,11 @@ clean:
 #   make package     the Debian source package and the binary package built from debian/ by
 #                    dpkg-buildpackage in build-package/, from a copy of the checkout's files;
 #                    reproducibly: two clones of the same commit give the same bytes
+#   make package-chroot  the source package built again by dpkg-buildpackage in a minimal
+#                    Debian 12 chroot made by mmdebstrap, which gets only what debian/control's
+#                    Build-Depends name; the chroot is kept in build-chroot/
 # make test also installs the package (into a scratch root, and on the machine where it may),
-# checks what is installed and runs its autopkgtests.
+# checks what is installed, runs its autopkgtests and builds it in the chroot.
 PREFIX ?= /usr/local
 INSTALL_BUILD ?= build-release
 PACKAGE_BUILD ?= build-package
@@ -185,11 +188,11 @@ PACKAGE_BUILD ?= build-package
 # and what checking it needs.
 PACKAGE_PACKAGES := dpkg-dev debhelper file libx11-dev libxcb1-dev pkgconf
 TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts autopkgtest \
-                 xauth
+                 xauth mmdebstrap
 # The strip of make install, as Debian's dh_strip strips.
 STRIP_PROGRAM := strip --remove-section=.comment --remove-section=.note
 
-.PHONY: install uninstall package setup-package test-package clean-package
+.PHONY: install uninstall package package-chroot setup-package test-package clean-package
 
 $(INSTALL_BUILD)/build.ninja:
 	cmake -S . -B $(INSTALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -229,14 +232,24 @@ package: setup-package
 	  { tail -n 40 ../dpkg-buildpackage.log; exit 1; }
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# The package's checks, then its autopkgtests.
+# The chroot and the packages it downloads are kept in $(CHROOT_BUILD)/ between runs.
+CHROOT_BUILD ?= build-chroot
+CHROOT_PACKAGES := mmdebstrap devscripts
+CHROOT_BUILD_COMMAND = JOBS=$(JOBS) bash packaging/chroot_build.sh \
+  $(PACKAGE_BUILD)/karometteran_$(PACKAGE_VERSION).dsc $(CHROOT_BUILD)
+package-chroot: package
+	$(call install,$(CHROOT_PACKAGES))
+	$(CHROOT_BUILD_COMMAND)
+
+# The package's checks, its autopkgtests, and its build in the chroot.
 test-package: build package
 	bash tests/package/package_test.sh $(BUILD) . $(PACKAGE_BUILD)
 	bash tests/package/autopkgtest.sh $(PACKAGE_BUILD)
+	$(CHROOT_BUILD_COMMAND)
 
 clean: clean-package
 clean-package:
-	rm -rf $(PACKAGE_BUILD) $(INSTALL_BUILD)
+	rm -rf $(PACKAGE_BUILD) $(INSTALL_BUILD) $(CHROOT_BUILD)
 
 # --- Wayland and Windows -----------------------------------------------------------------------
 # The window on a Wayland desktop is tested under a Weston nested in Xvfb.

@@ -53,10 +53,7 @@ int main(int argc, char** argv) {
   settings.keep = true;
   settings.keep_rules = kRules;
   // The window starts as the player left it, where the command line says nothing.
-  const std::string settings_file = screen::KeepsFiles() ? app::SettingsFile() : std::string();
-  const app::Settings file = app::LoadSettings(settings_file);
-  app::Apply(file, settings);
-  if (screen::KeepsFiles()) settings.keep_folder = app::StateFolder();
+  const app::Settings file = app::StartAsKept(settings);
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
@@ -69,6 +66,6 @@ int main(int argc, char** argv) {
   settings.spoken = SpokenScreen;
   screen::WindowLeft left;
   const int status = screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings, &left);
-  if (left.known) app::SaveSettings(settings_file, app::Left(file, settings, left));
+  app::KeepAsLeft(file, settings, left);
   return status;
 }

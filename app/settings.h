@@ -36,4 +36,13 @@ Settings LoadSettings(const std::string& path);
 // Writes it anew (a new file renamed over the old), where it changed; false when it cannot.
 bool SaveSettings(const std::string& path, const Settings& settings);
 
+// The window's settings kept between runs, where the platform keeps files (the desktop's form is
+// app/kept_window.cpp; the page keeps none, and its form, web/kept_window.cpp, does nothing).
+// Before the window opens: the settings file's settings where the command line said nothing,
+// and the folder the game is kept in; gives what the file held.
+Settings StartAsKept(screen::StartSettings& start);
+// After: the settings file updated with how the window was left, when one was opened.
+void KeepAsLeft(const Settings& file, const screen::StartSettings& start,
+                const screen::WindowLeft& left);
+
 }  // namespace app

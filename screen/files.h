@@ -1,6 +1,5 @@
 // The program's own files (the window's settings), read and written through the system's file
-// layer: the desktop's is screen/posix/files.cpp; the page has none, and there every file is
-// missing and none can be written.
+// layer: the desktop's is screen/posix/files.cpp. The page keeps no files and has none.
 #pragma once
 
 #include <cstddef>

@@ -58,10 +58,6 @@ struct WindowLeft {
 // message on stderr would go into it). First thing in main, before any other thread exists.
 void OpenStandardStreams();
 
-// Whether the platform keeps the window's settings and the game in files of the player's folders
-// (the window does; the page keeps the game in the browser's storage, and no settings).
-bool KeepsFiles();
-
 // Opens a window with this title showing the screen, started as the settings say, installs it as
 // the backend, runs the program on the calling thread and closes everything when the program ends:
 // through $PsEND, by returning, or because the window was closed (SIGTERM and SIGINT close it

@@ -224,10 +224,6 @@ Page* g_page = nullptr;
 // no file system to compile in for it.
 void OpenStandardStreams() {}
 
-bool KeepsFiles() {
-  return false;  // the game is kept in the browser's storage, and no settings
-}
-
 int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
                 const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
   Page page(TheModel());

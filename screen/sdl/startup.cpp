@@ -34,10 +34,6 @@ void SayCannotOpen(const std::string& why) {
 
 }  // namespace
 
-bool KeepsFiles() {
-  return true;
-}
-
 int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
                 WindowLeft* left) {
   if (InstalledBackend() != nullptr) {

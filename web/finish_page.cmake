@@ -1,11 +1,40 @@
-# Finishes the page's folder: the version from the files' contents, index.html and the service
-# worker written with it, and a gzip (and brotli) copy of every file but the icons beside it.
-#   cmake -DDIR=... -DVERSIONED=a,b -DUNVERSIONED=c,d -DSOURCE=web -DGZIP=... [-DBROTLI=...]
-#         -DSTAMP=... -P finish_page.cmake
+# Finishes the page's folder: the script's modules written in with the addresses they import
+# each other by, the version from the files' contents, index.html and the service worker written
+# with it, and a gzip (and brotli) copy of every file but the icons beside it.
+#   cmake -DDIR=... -DVERSIONED=a,b -DUNVERSIONED=c,d -DMODULES=e,f -DENTRY=g -DSOURCE=web
+#         -DGZIP=... [-DBROTLI=...] -DSTAMP=... -P finish_page.cmake
 string(REPLACE "," ";" VERSIONED "${VERSIONED}")
 string(REPLACE "," ";" UNVERSIONED "${UNVERSIONED}")
+string(REPLACE "," ";" MODULES "${MODULES}")
+
+# A module is imported at an address of its own contents (NAME.js?v=HASH), so that a new build's
+# module is never an old one from a cache, and an unchanged one stays cached. A module may import
+# only modules before it in the list; the entry (ENTRY, in VERSIONED) may import any of them and
+# carries the build's version, as index.html loads it.
+set(MODULE_QUERIES "")
+function(write_module file)
+  file(READ ${SOURCE}/${file} text)
+  string(REGEX MATCHALL "from '[.]/[a-z_]+[.]js'" imports "${text}")
+  foreach(import ${imports})
+    string(REGEX REPLACE "from '[.]/([a-z_]+[.]js)'" "\\1" name "${import}")
+    if(NOT DEFINED query_${name})
+      message(FATAL_ERROR "${file} imports ${name}, which is no module before it")
+    endif()
+    string(REPLACE "${import}" "from './${name}${query_${name}}'" text "${text}")
+  endforeach()
+  file(WRITE ${DIR}/${file} "${text}")
+  string(SHA256 hash "${text}")
+  string(SUBSTRING "${hash}" 0 16 hash)
+  set(query_${file} "?v=${hash}" PARENT_SCOPE)
+endfunction()
+foreach(file ${MODULES})
+  write_module(${file})
+  list(APPEND MODULE_QUERIES "${file}${query_${file}}")
+endforeach()
+write_module(${ENTRY})
+
 set(all "")
-foreach(file ${VERSIONED} ${UNVERSIONED})
+foreach(file ${VERSIONED} ${UNVERSIONED} ${MODULES})
   file(SHA256 ${DIR}/${file} hash)
   string(APPEND all "${hash}")
 endforeach()
@@ -17,13 +46,20 @@ string(SHA256 version "${all}")
 string(SUBSTRING "${version}" 0 16 VERSION)
 set(QUERY "?v=${VERSION}")
 
-set(FILE_LIST "")
+# The service worker's list: every file, at the address the page asks for it.
+set(files "")
+set(MODULE_PRELOADS "")
 foreach(file ${VERSIONED})
-  string(APPEND FILE_LIST "  './${file}${QUERY}',\n")
+  list(APPEND files "./${file}${QUERY}")
+endforeach()
+foreach(module ${MODULE_QUERIES})
+  list(APPEND files "./${module}")
+  string(APPEND MODULE_PRELOADS "<link rel=\"modulepreload\" href=\"${module}\">\n")
 endforeach()
 foreach(file ${UNVERSIONED})
-  string(APPEND FILE_LIST "  './${file}',\n")
+  list(APPEND files "./${file}")
 endforeach()
+string(REPLACE ";" " " FILE_LIST "${files}")
 configure_file(${SOURCE}/index.html.in ${DIR}/index.html @ONLY)
 configure_file(${SOURCE}/sw.js.in ${DIR}/sw.js @ONLY)
 
@@ -31,7 +67,7 @@ file(GLOB old ${DIR}/*.gz ${DIR}/*.br)
 if(old)
   file(REMOVE ${old})
 endif()
-foreach(file index.html sw.js ${VERSIONED} ${UNVERSIONED})
+foreach(file index.html sw.js ${VERSIONED} ${MODULES} ${UNVERSIONED})
   if(file MATCHES "[.]png$")
     continue()  # compressed already
   endif()

@@ -2,34 +2,38 @@
 // runtime's keeper) stored in the origin's localStorage at every prompt and again when the page
 // is hidden or left, so a reload, a closed tab or one the browser discarded comes back where
 // it was; and the page's F10 choice. One tab keeps the game at a time (a Web Lock); another
-// plays without. Where the storage is refused, the game plays as before and says so once.
-'use strict';
+// plays without. Where the storage is refused, the game plays as before and says so once. The
+// program reaches it as Module.keep (page_store.cpp).
 
-var Keep = (function () {
+export const keep = (() => {
   const JOURNAL = 'karometteran.journal';
   const WHOLE = 'karometteran.whole';
   const LOCK = 'karometteran.journal';
 
   // For anyone who asks (the tests do).
   const state = {
-    keeping: false,  // whether this tab keeps the game
-    refused: null,   // why it cannot, once said
-    saves: 0,        // journals stored
+    keeping: false, // whether this tab keeps the game
+    refused: null, // why it cannot, once said
+    saves: 0, // journals stored
   };
 
   let storage = null;
+  let storageRefused = ''; // why there is none, said when the game would be kept
   try {
     storage = window.localStorage;
     storage.setItem(WHOLE + '.probe', '1');
     storage.removeItem(WHOLE + '.probe');
   } catch (error) {
     storage = null;
+    storageRefused = error.name;
   }
 
   function cannot(why) {
     if (state.refused) return;
     state.refused = why;
-    console.warn(`karometteran: the game cannot be kept (${why}); it plays on, but will not come back`);
+    console.warn(
+      `karometteran: the game cannot be kept (${why}); it plays on, but will not come back`,
+    );
   }
 
   // Bytes to text for the storage, and back.
@@ -51,44 +55,56 @@ var Keep = (function () {
   // holds until it goes.
   function open() {
     if (!storage) {
-      cannot('the browser refuses the page its storage');
+      cannot(`the browser refuses the page its storage: ${storageRefused}`);
       return Promise.resolve(false);
     }
     if (!navigator.locks) {
-      state.keeping = true;  // no locks to be had: the one tab there usually is keeps it
+      state.keeping = true; // no locks to be had: the one tab there usually is keeps it
       return Promise.resolve(true);
     }
     return new Promise((resolve) => {
-      navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
-        if (!lock) {
-          cannot('another tab keeps its game');
+      navigator.locks
+        .request(LOCK, {ifAvailable: true}, (lock) => {
+          if (!lock) {
+            cannot('another tab keeps its game');
+            resolve(false);
+            return undefined;
+          }
+          state.keeping = true;
+          resolve(true);
+          return new Promise(() => {}); // held for the page's life
+        })
+        .catch((error) => {
+          cannot(`no lock to be had: ${error.message}`);
           resolve(false);
-          return undefined;
-        }
-        state.keeping = true;
-        resolve(true);
-        return new Promise(() => {});  // held for the page's life
-      }).catch(() => {
-        cannot('no lock to be had');
-        resolve(false);
-      });
+        });
     });
   }
 
-  // The journal kept, as bytes, or null.
+  // The journal kept: its length in bytes, or -1 for none; its bytes wait for copyLoaded.
+  let loaded = null;
   function load() {
-    if (!state.keeping) return null;
+    loaded = null;
+    if (!state.keeping) return -1;
     try {
       const text = storage.getItem(JOURNAL);
       journal = text === null ? null : decode(text);
-      return journal;
+      loaded = journal;
     } catch (error) {
-      return new Uint8Array(0);  // not even base64: the program sets it aside
+      console.warn(`karometteran: the kept game is unreadable (${error.name}); it is set aside`);
+      loaded = new Uint8Array(0); // not even base64: the program sets it aside
     }
+    return loaded === null ? -1 : loaded.length;
   }
 
-  let journal = null;  // the journal kept, as bytes
-  let latest = null;   // what was stored last, stored again when the page goes
+  // The bytes load() found, into memory at an offset; then they are let go.
+  function copyLoaded(memory, offset) {
+    if (loaded !== null) memory.set(loaded, offset);
+    loaded = null;
+  }
+
+  let journal = null; // the journal kept, as bytes
+  let latest = null; // what was stored last, stored again when the page goes
   function write() {
     if (latest === null) return;
     try {
@@ -140,6 +156,7 @@ var Keep = (function () {
       latest = null;
       return `the page's storage as ${name}`;
     } catch (error) {
+      console.warn(`karometteran: the unreadable kept game cannot be set aside: ${error.name}`);
       return '';
     }
   }
@@ -155,6 +172,7 @@ var Keep = (function () {
     try {
       return storage !== null && storage.getItem(WHOLE) === 'yes';
     } catch (error) {
+      console.warn(`karometteran: the page's choice of F10 is not read: ${error.name}`);
       return false;
     }
   }
@@ -163,8 +181,9 @@ var Keep = (function () {
       if (storage) storage.setItem(WHOLE, on ? 'yes' : 'no');
     } catch (error) {
       // not kept; the page goes on as chosen
+      console.warn(`karometteran: the page's choice of F10 is not kept: ${error.name}`);
     }
   }
 
-  return {open, load, save, append, forget, setAside, whole, setWhole, state};
+  return {open, load, copyLoaded, save, append, forget, setAside, whole, setWhole, state};
 })();

@@ -4,10 +4,12 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "screen/model.h"
+#include "screen/units/beep.h"
 #include "screen/units/keys.h"
 #include "screen/units/paced_backend.h"
 
@@ -28,8 +30,8 @@ EM_JS(void, PagePlaced, (int x, int y, int width, int height, int scale), {
   Module.page.placed(x, y, width, height, scale);
 });
 EM_JS(void, PageSpeak, (const char* utf8), { Module.page.speak(UTF8ToString(utf8)); });
-EM_JS(void, PageSetBeep, (const float* samples, int count, int rate, double linger, double most), {
-  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate, linger, most);
+EM_JS(void, PageSetBeep, (const float* samples, int count), {
+  Module.page.setBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
 });
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageToggleFullScreen, (), { Module.page.fullScreen(); });
@@ -78,6 +80,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
 }
 
 namespace screen::page {
+namespace {
+
+// A number as JSON text that reads back as the same double.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+}  // namespace
 
 const char* ContractJson() {
   static const std::string json = [] {
@@ -101,6 +113,11 @@ const char* ContractJson() {
       if (out.back() != '{') out += ',';
       out += std::string("\"") + name + "\":" + std::to_string(static_cast<int>(change));
     }
+    // The beep's timing (beep.h): its samples' rate, how long sound lingers before the page
+    // suspends it, how many seconds of beeps may wait at most.
+    out += "},\"beep\":{\"rate\":" + std::to_string(kBeepSampleRate) +
+           ",\"linger\":" + Number(kSoundLingerSeconds) +
+           ",\"most\":" + Number(kMaxQueuedSoundSeconds);
     return out + "}}";
   }();
   return json.c_str();

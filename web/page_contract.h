@@ -1,7 +1,8 @@
-// The page's contract: every call between page.js and the program, in both directions, one line
-// each. page.js calls nothing else of the program and the program nothing else of page.js; a
-// constant both sides need (the picture's size, the names of the keys) is written once, here on
-// the C++ side, and handed to the page at start (PageStart).
+// The page's contract: every call between the page's script (page.js and its modules) and the
+// program, in both directions, one line each. The page calls nothing else of the program and
+// the program nothing else of the page; a constant both sides need (the picture's size, the
+// names of the keys, the beep's timing) is written once, here on the C++ side, and handed to the
+// page at start (PageStart).
 //
 // The program calls the page (Module.page.NAME in page.js; times are the page's milliseconds):
 //   PageStart(contract)        start:        the program runs; the contract's constants as JSON
@@ -12,7 +13,8 @@
 //   PagePlaced(x, y, w, h, s)  placed:       page_place's answer: the picture's place in device
 //                                            pixels, and its whole scale (0: the program scales)
 //   PageSpeak(text)            speak:        what the screen says (a Speech), for the live region
-//   PageSetBeep(...)           setBeep:      the beep's samples, how long sound lingers, queues
+//   PageSetBeep(samples, n)    setBeep:      the beep's samples (their rate and timing are the
+//                                            contract's "beep")
 //   PageBeep()                 beep:         one beep
 //   PageToggleFullScreen()     fullScreen:   F11's action
 //   PageToggleWholeScale()     wholeScale:   F10's action
@@ -21,11 +23,11 @@
 //   PageEnded(status)          ended:        the program has ended
 //   PageCursor(hand)           cursor:       the cursor over the picture a hand (1) or not (0)
 //
-// The program calls keep.js, the kept game in the browser's storage (Keep.NAME; page_store.cpp
-// holds their page side):
+// The program calls keep.js, the kept game in the browser's storage (Module.keep.NAME;
+// page_store.cpp holds their page side):
 //   PageKeepOpen()             open:         settles with whether this tab keeps the game
 //   PageKeepLength()           load:         the kept journal's length, or -1 for none
-//   PageKeepCopy(out)          (loaded):     its bytes into the program's buffer
+//   PageKeepCopy(out)          copyLoaded:   its bytes into the program's buffer
 //   PageKeepSave(bytes, size)  save:         the journal to keep, in place of the one kept
 //   PageKeepAppend(bytes, size) append:      bytes added at the end of the journal kept
 //   PageKeepForget()           forget:       nothing kept any more
@@ -51,7 +53,7 @@ void PageShow(const std::uint8_t* rgba, int width, int height, const int* parts,
 void PagePut(const std::uint8_t* rgba, int width, int height, const int* parts, int count);
 void PagePlaced(int x, int y, int width, int height, int scale);
 void PageSpeak(const char* utf8);
-void PageSetBeep(const float* samples, int count, int rate, double linger, double most);
+void PageSetBeep(const float* samples, int count);
 void PageBeep();
 void PageToggleFullScreen();
 void PageToggleWholeScale();

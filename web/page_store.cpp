@@ -4,26 +4,22 @@
 
 #include <cstdlib>
 
-// What keep.js gives the program.
+// What keep.js gives the program (Module.keep).
 // clang-format off
-EM_ASYNC_JS(int, PageKeepOpen, (), { return (await Keep.open()) ? 1 : 0; });
+EM_ASYNC_JS(int, PageKeepOpen, (), { return (await Module.keep.open()) ? 1 : 0; });
 // The journal kept: its length, or -1 for none; its bytes into a buffer of the program's.
-EM_JS(int, PageKeepLength, (), {
-  const bytes = Keep.load();
-  Keep.loaded = bytes;
-  return bytes === null ? -1 : bytes.length;
-});
-EM_JS(void, PageKeepCopy, (char* out), { HEAPU8.set(Keep.loaded, out); Keep.loaded = null; });
+EM_JS(int, PageKeepLength, (), { return Module.keep.load(); });
+EM_JS(void, PageKeepCopy, (char* out), { Module.keep.copyLoaded(HEAPU8, out); });
 EM_JS(void, PageKeepSave, (const char* bytes, int size), {
-  Keep.save(HEAPU8.subarray(bytes, bytes + size));
+  Module.keep.save(HEAPU8.subarray(bytes, bytes + size));
 });
 EM_JS(void, PageKeepAppend, (const char* bytes, int size), {
-  Keep.append(HEAPU8.subarray(bytes, bytes + size));
+  Module.keep.append(HEAPU8.subarray(bytes, bytes + size));
 });
-EM_JS(void, PageKeepForget, (), { Keep.forget(); });
+EM_JS(void, PageKeepForget, (), { Module.keep.forget(); });
 // Where the journal was set aside, as ASCII into a buffer of this room; its length.
 EM_JS(int, PageKeepSetAside, (char* out, int room), {
-  const where = Keep.setAside();
+  const where = Module.keep.setAside();
   const length = Math.min(where.length, room);
   for (let i = 0; i < length; i++) HEAPU8[out + i] = where.charCodeAt(i) & 0x7F;
   return length;

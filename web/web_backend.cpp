@@ -113,8 +113,7 @@ class Page final : public PacedBackend {
     std::vector<float> beep;
     for (const std::int16_t sample : BeepSamples())
       beep.push_back(static_cast<float>(sample) / 32768.0f);
-    PageSetBeep(beep.data(), static_cast<int>(beep.size()), kBeepSampleRate, kSoundLingerSeconds,
-                kMaxQueuedSoundSeconds);
+    PageSetBeep(beep.data(), static_cast<int>(beep.size()));
   }
 
   // A key pressed on the page, named as the key table names it, and the character it typed

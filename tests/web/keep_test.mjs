@@ -46,8 +46,8 @@ h.run(async () => {
   await shows(page, MOVES + '6', 'a tab closed in a paused replay');
 
   const second = await h.open(browser, url, {context});
-  h.check(!(await second.evaluate(() => Keep.state.keeping)) &&
-          /another tab/.test(await second.evaluate(() => Keep.state.refused)),
+  h.check(!(await second.evaluate(() => Module.keep.state.keeping)) &&
+          /another tab/.test(await second.evaluate(() => Module.keep.state.refused)),
           'a second tab at once keeps nothing and says why');
   await shows(second, '', 'the second tab');
   await second.close();

@@ -54,6 +54,9 @@ setup-test: setup
 	@# it downloads no browser.
 	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
 	  npm ci --prefix tests/web --no-audit --no-fund
+	@# The page's script is formatted by prettier and linted by eslint, at the versions
+	@# package-lock.json pins.
+	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
 
 # --- The game ----------------------------------------------------------------------------------
 
@@ -124,12 +127,17 @@ TEST_FUZZ_SECONDS ?= 60
 test-fuzz: setup-test
 	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=1 bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
 
-# Fails, naming the files, when a file of the code is not as clang-format writes it.
+# Fails, naming the files, when a file of the code is not as clang-format writes it, or a file
+# of the page's script not as prettier writes it or not as eslint wants it.
+PAGE_SCRIPT = $$(git ls-files 'web/*.js' 'web/*.js.in') eslint.config.mjs
 check-format: setup-test
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	node_modules/.bin/prettier --check $(PAGE_SCRIPT)
+	node_modules/.bin/eslint --max-warnings 0 $(PAGE_SCRIPT)
 
 format: setup-test
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	node_modules/.bin/prettier --write --log-level warn $(PAGE_SCRIPT)
 
 # Rewrites the golden screens from what the game draws now; review them before committing.
 golden: build

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   settings.pointer = BoardPointerMap();
   // The hint key types the next move of a shortest solution.
   settings.hint = NextMoveHint;
+  // Once solved, the title says the fewest moves beside the player's.
+  settings.status = SolvedStatus;
   // Where a screen reader listens (the page), it hears what the screen says.
   settings.spoken = SpokenScreen;
   screen::WindowLeft left;

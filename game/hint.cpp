@@ -40,3 +40,17 @@ std::string NextMoveHint(int column, int row) {
   }
   return {};
 }
+
+std::string SolvedStatus(int column, int row) {
+  const bool source = column == prompts::kSourceColumn && row == prompts::kSourceRow;
+  const bool destination = column == prompts::kDestinationColumn && row == prompts::kDestinationRow;
+  // F is 2 where the last completion check congratulated; the position is still the solved one
+  // where the solver finds no move to make.
+  if ((!source && !destination) || N(F) != 2) return {};
+  const int disks = N(EN);
+  if (solver::MovesToSolve(disks, Position()) != 0) return {};
+  // At the destination prompt the lifted disk's move is already counted.
+  const int moves = N(IDS) - (destination ? 1 : 0);
+  return std::to_string(moves) + "回で完成（最少 " + std::to_string(solver::FewestMoves(disks)) +
+         "回）";
+}

@@ -9,6 +9,7 @@
 #include "screen/hint.h"
 #include "screen/pointer.h"
 #include "screen/spoken.h"
+#include "screen/status.h"
 
 namespace screen {
 
@@ -39,6 +40,8 @@ struct StartSettings {
   PointerMap pointer;
   // What the hint key types; nothing when null.
   Hint hint = nullptr;
+  // What the window's title (the page's) says after the program's name; nothing when null.
+  Status status = nullptr;
   // What the screen says, where the runtime tells a screen reader (the page); nothing when null.
   Speech spoken = nullptr;
 };

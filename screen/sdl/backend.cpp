@@ -32,6 +32,7 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   // DEPARTURE: a press of the pointer types the key of what it hit (the program's table).
   SetPointerMap(settings.pointer);
   SetHint(settings.hint);
+  SetStatus(settings.status);
   pointing_ = !settings.pointer.empty();
   if (settings.mute) {
     sound_ = std::make_unique<SilentSound>();

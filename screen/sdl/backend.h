@@ -52,6 +52,10 @@ class SdlBackend final : public PacedBackend {
   double RefreshSeconds() const override { return video_.refresh(); }
   void ShowHand(bool hand) override;
   void UpdateTitle() { video_.SetTitle(WindowTitle(title_, status_)); }
+  void ShowStatus(const std::string& line) override {
+    status_.program = line;
+    UpdateTitle();
+  }
 
   // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
   // other pending one.

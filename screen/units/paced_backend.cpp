@@ -66,6 +66,13 @@ void PacedBackend::Service() {
 
 std::string PacedBackend::ReadKey() {
   Reads(Reading::kWait);
+  if (status_ != nullptr) {
+    std::string line = status_(model_.column(), model_.row());
+    if (line != status_shown_) {
+      status_shown_ = std::move(line);
+      ShowStatus(status_shown_);
+    }
+  }
   const bool first = !shown_;
   if (!first) PumpEvents();
   // What the program drew last is shown when its clock comes to it, as in a service, whether a

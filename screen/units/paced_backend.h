@@ -10,6 +10,7 @@
 #include "screen/backend.h"
 #include "screen/hint.h"
 #include "screen/pointer.h"
+#include "screen/status.h"
 #include "screen/units/keys.h"
 #include "screen/units/pacer.h"
 #include "screen/units/pointing.h"
@@ -51,6 +52,8 @@ class PacedBackend : public Backend {
   void SetPointerMap(const PointerMap& map) { pointing_.SetMap(map); }
   // What the hint key types (the start-up's hint); nothing by default.
   void SetHint(Hint hint) { hint_ = hint; }
+  // What the title says beside the program's name (the start-up's status); nothing by default.
+  void SetStatus(Status status) { status_ = status; }
   // What the platform's pointer did, at a pixel of the picture (on_picture false: beside it).
   using PointerChange = screen::PointerChange;
   void Pointer(PointerChange change, bool on_picture, int x, int y);
@@ -84,6 +87,9 @@ class PacedBackend : public Backend {
   // Shows the cursor as a hand (where a press acts) or as the platform's own; by default there
   // is no cursor to show.
   virtual void ShowHand(bool /*hand*/) {}
+  // Shows the program's status line beside its name (empty: the name alone); by default there
+  // is no title to show it in.
+  virtual void ShowStatus(const std::string& /*line*/) {}
 
   // A sleep of the pacer's: what an event uncovered is drawn again first, so that even a long
   // wait answers a window event at once.
@@ -100,6 +106,8 @@ class PacedBackend : public Backend {
   Model& model_;
   Pointing pointing_;
   Hint hint_ = nullptr;
+  Status status_ = nullptr;
+  std::string status_shown_;  // the status line the platform shows
   bool hand_ = false;
   Pacer pacer_;
   double shortest_wait_;

@@ -8,6 +8,7 @@ std::string StatusText(const RuntimeStatus& status) {
     if (!text.empty()) text += " · ";
     text += part;
   };
+  if (!status.program.empty()) add(status.program.c_str());
   if (status.not_kept) add("保存されません not kept: the game is open in another window");
   return text;
 }

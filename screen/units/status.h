@@ -7,11 +7,12 @@
 namespace screen {
 
 struct RuntimeStatus {
+  std::string program;    // what the program says there (its status line), or empty
   bool not_kept = false;  // this window's game will not come back (another window keeps its own)
 };
 
-// The state in words, Japanese with English beside it, its parts between " · "; empty when
-// there is nothing to say.
+// The state in words (the runtime's own Japanese with English beside it, the program's line as
+// it gives it), its parts between " · "; empty when there is nothing to say.
 std::string StatusText(const RuntimeStatus& status);
 
 // The window's title: the program's name, then the state where there is one.

@@ -176,5 +176,32 @@ TEST(Hint, AtTheCountPromptAndDuringAReplayTheHintTypesNothing) {
   EXPECT_EQ(s.beeps(), beeps);
 }
 
+TEST(Hint, OnceSolvedTheTitleSaysTheFewestMovesBesideThePlayers) {
+  Session s;
+  s.Start($BAS_MAIN);
+  const auto status = [&s] { return SolvedStatus(s.model().column(), s.model().row()); };
+  EXPECT_EQ(status(), "") << "at the count prompt";
+  s.Type("2");
+  EXPECT_EQ(status(), "");
+  s.Type("1221" + kSolve2);  // two moves that come to nothing, then a shortest solution
+  ASSERT_EQ(CongratulationShown(s), Congratulation(8));
+  const int fewest = solver::FewestMoves(2);
+  const std::string line = "8回で完成（最少 " + std::to_string(fewest) + "回）";
+  EXPECT_EQ(status(), line);
+  s.Type("1");  // lifted: the pending move is not the player's yet
+  ASSERT_TRUE(AtDestinationPrompt(s));
+  EXPECT_EQ(status(), line);
+  s.Type("0");
+  EXPECT_EQ(status(), line) << "put back, the congratulation again";
+  s.Type("13");
+  EXPECT_EQ(status(), "") << "a move away";
+  s.Type("6");
+  EXPECT_EQ(status(), "") << "taken back: solved, but nothing congratulated it";
+  s.Type("4");
+  EXPECT_EQ(status(), line) << "checked again: congratulated";
+  s.Type("7");
+  EXPECT_EQ(status(), "") << "a fresh deal";
+}
+
 }  // namespace
 }  // namespace game_test

@@ -54,6 +54,13 @@ class FakePlatform final : private FakeClock, public PacedBackend {
 
   void Beep() override {}
 
+  // The status line is "solved" for a read at column 5 of row 5, nothing elsewhere.
+  void GiveStatus() {
+    SetStatus(
+        [](int column, int row) { return std::string(column == 5 && row == 5 ? "solved" : ""); });
+  }
+  std::vector<std::string> statuses;  // each status line shown
+
   // The hint key types "3" for a read at column 5 of row 5, nothing elsewhere.
   void GiveHint() {
     SetHint([](int column, int row) { return std::string(column == 5 && row == 5 ? "3" : ""); });
@@ -95,6 +102,7 @@ class FakePlatform final : private FakeClock, public PacedBackend {
     damaged_ = false;
   }
   double RefreshSeconds() const override { return 1.0 / 60; }
+  void ShowStatus(const std::string& line) override { statuses.push_back(line); }
 
   void Next() {
     const Event event = events_.front();
@@ -274,6 +282,18 @@ TEST_F(PacedBackendTest, TheHintKeyTypesTheHintsKeyAtItsPromptAndNothingElsewher
   EXPECT_EQ(polled(), "k");
   typed({FakePlatform::kHint});
   EXPECT_EQ(polled(), "");
+}
+
+TEST_F(PacedBackendTest, EachReadShowsTheStatusLineOfItsPromptWhenItChanges) {
+  platform.GiveStatus();
+  for (const auto& [column, keys] : {std::pair{5, 2}, std::pair{6, 1}, std::pair{5, 1}}) {
+    $PsLOCATE(column, 5);
+    for (int key = 0; key < keys; ++key) {
+      platform.At(platform.now(), FakePlatform::kKey);
+      EXPECT_EQ($PfINPUT241(1), "k");
+    }
+  }
+  EXPECT_EQ(platform.statuses, (std::vector<std::string>{"solved", "", "solved"}));
 }
 
 TEST_F(PacedBackendTest, AClosedWindowEndsAnyWaitAtOnce) {

@@ -91,6 +91,11 @@ function ended(status) {
 }
 document.getElementById('again').addEventListener('click', () => location.reload());
 
+// The program's status after its name: the page's title, as the window's.
+function title(text) {
+  document.title = text;
+}
+
 // Module.page: what the program calls (page_contract.h).
 program.page = {
   start,
@@ -106,6 +111,7 @@ program.page = {
   wholeScale: canvas.wholeScale,
   ended,
   cursor: pointer.cursor,
+  title,
   // For anyone who asks (the tests do): the page's state and the program's picture.
   state,
   picture: canvas.picture,

@@ -42,6 +42,7 @@ EM_ASYNC_JS(void, PageWaitFor, (double ms, int key_ends), {
 });
 EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
 EM_JS(void, PageCursor, (int hand), { Module.page.cursor(hand !== 0); });
+EM_JS(void, PageTitle, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
 // clang-format on
 
 namespace {

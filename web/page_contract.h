@@ -22,6 +22,7 @@
 //   PageWaitFor(ms, key_ends)  waitFor:      settles after the time, or at a key where key_ends
 //   PageEnded(status)          ended:        the program has ended
 //   PageCursor(hand)           cursor:       the cursor over the picture a hand (1) or not (0)
+//   PageTitle(text)            title:        the page's title: the name, and the status after it
 //
 // The program calls keep.js, the kept game in the browser's storage (Module.keep.NAME;
 // page_store.cpp holds their page side):
@@ -65,6 +66,7 @@ void PageWaitFor(double ms, int key_ends)
     __attribute__((import_module("env"), import_name("__asyncjs__PageWaitFor")));
 void PageEnded(int status);
 void PageCursor(int hand);
+void PageTitle(const char* utf8);
 
 int page_key(int name, int repeat, int ch);
 int page_text(int ch);

@@ -37,8 +37,9 @@ export function makeTouch({keys, place}) {
   // that no press began (the keyboard's, an assistive tool's).
   for (const button of keysRow.querySelectorAll('button')) {
     const key = button.dataset.key;
+    // A key that types no character (Return, the hint) goes by its name.
     const send = () =>
-      key === 'Enter' ? keys.pressKey('Enter', 'Enter', false) : keys.type(key.codePointAt(0));
+      [...key].length > 1 ? keys.pressKey(key, key, false) : keys.type(key.codePointAt(0));
     let pressed = false;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault(); // no focus, no text selection, no delay

@@ -27,6 +27,7 @@
 #include "screen/units/placement.h"
 #include "screen/units/pointing.h"
 #include "screen/units/sharp_scale.h"
+#include "screen/units/status.h"
 #include "web/page_contract.h"
 #include "web/page_store.h"
 
@@ -154,6 +155,11 @@ class Page final : public PacedBackend {
   // The page tells a screen reader what the screen says, as the program reads it.
   void StartSpoken(Speech spoken) { spoken_screen_ = spoken; }
   void StartHint(Hint hint) { SetHint(hint); }
+  // The program's status after its name in the page's title, as in the window's.
+  void StartStatus(const char* title, Status status) {
+    title_ = title;
+    SetStatus(status);
+  }
 
   // The pointer at a point of the canvas, in its device pixels; a change the program does not
   // know (the page's contract numbers them) is none.
@@ -204,12 +210,16 @@ class Page final : public PacedBackend {
   bool Damaged() const override { return false; }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
+  void ShowStatus(const std::string& line) override {
+    PageTitle(WindowTitle(title_, RuntimeStatus{line}).c_str());
+  }
 
   // Shows what changed in the picture now: the page puts it on the screen at its next frame.
   void Present() override { TheCanvas().Show(model()); }
 
   KeyTranslator translator_;
 
+  std::string title_;               // the program's name, before its status in the page's title
   Speech spoken_screen_ = nullptr;  // what the screen says, read off the model
   std::vector<SpokenLine> spoken_;  // what the page was told the screen says
   int beeps_ = 0;                   // beeps since then
@@ -223,12 +233,13 @@ Page* g_page = nullptr;
 // no file system to compile in for it.
 void OpenStandardStreams() {}
 
-int RunInWindow(const char* /*title: the page has its own*/, void (*program)(),
-                const StartSettings& settings, WindowLeft* /*left: the page keeps its own*/) {
+int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
+                WindowLeft* /*left: the page keeps its own*/) {
   Page page(TheModel());
   page.StartPointer(settings.pointer);
   page.StartSpoken(settings.spoken);
   page.StartHint(settings.hint);
+  page.StartStatus(title, settings.status);
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.

@@ -29,6 +29,7 @@ constexpr ScancodeKey kScancodeKeys[] = {
     {SDL_SCANCODE_ESCAPE, KeyName::kEscape},
     {SDL_SCANCODE_F11, KeyName::kF11},
     {SDL_SCANCODE_F10, KeyName::kF10},
+    {SDL_SCANCODE_F2, KeyName::kF2},
     {SDL_SCANCODE_1, KeyName::kDigit1},
     {SDL_SCANCODE_2, KeyName::kDigit2},
     {SDL_SCANCODE_3, KeyName::kDigit3},

@@ -9,12 +9,10 @@
 
 #include "screen/hint.h"
 #include "screen/model.h"
+#include "screen/units/keys.h"
 #include "screen/units/pointing.h"
 
 namespace screen {
-
-// The hint key's entry in the key buffer: a NUL first, as no key has.
-inline const std::string kHintEntry{"\0?", 2};
 
 inline bool IsHintEntry(const std::string& text) {
   return text == kHintEntry;

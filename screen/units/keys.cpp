@@ -35,6 +35,7 @@ KeyPress KeyTranslator::Press(KeyName name, bool repeat) {
       pressed_ = nullptr;
       return KeyPress{"", repeat ? WindowAction::kNone : row.action};
     case KeyUse::kTypes:
+    case KeyUse::kHint:
       return KeyPress{row.text};
     case KeyUse::kByPlace:  // its text decides
     case KeyUse::kNothing:

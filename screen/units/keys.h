@@ -77,6 +77,7 @@ enum class KeyName {
   kDigit8,
   kDigit9,
   kDigit0,
+  kF2,
 };
 
 // What a key's press does.
@@ -93,7 +94,16 @@ enum class KeyUse {
   // key and gives its character later.
   kByPlace,
   kActs,  // acts on the window (its action) and types nothing, once however long it is held
+  // DEPARTURE: the hint key. Its press waits among the keys as the hint's entry, its text, which
+  // a read turns into the key the program's hint gives there (hint_key.h): a kept game holds that
+  // key, never the entry.
+  kHint,
 };
+
+// The hint key's entry in the key buffer: several characters, as no typed key is.
+inline constexpr char kHintEntry[] =
+    "\x01"
+    "hint";
 
 // One key: everything each side (the window, the page) knows of it.
 struct KeyRow {
@@ -145,6 +155,7 @@ inline constexpr auto kKeyTable = [] {
       {KeyName::kDigit8,      "8",    kByPlace, kNone,             "Digit8"},
       {KeyName::kDigit9,      "9",    kByPlace, kNone,             "Digit9"},
       {KeyName::kDigit0,      "0",    kByPlace, kNone,             "Digit0"},
+      {KeyName::kF2,          kHintEntry, kHint, kNone,            "F2"},
       // clang-format on
   });
 }();

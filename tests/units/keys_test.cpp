@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/units/hint_key.h"
 #include "screen/units/journal.h"
 
 namespace screen {
@@ -56,6 +57,10 @@ TEST(KeyTable, EveryKeyAPressTypesComesBackFromAKeptGame) {
     KeyTranslator translator;
     std::string key = translator.Press(row.name, false).key;
     if (row.use == KeyUse::kByPlace) key = translator.Text("&").at(0);  // its place's digit
+    // The hint key's entry becomes the hint's key where a read takes it.
+    if (row.use == KeyUse::kHint) {
+      EXPECT_TRUE(IsHintEntry(key)) << "row " << number;
+    }
     if (!key.empty()) {
       std::string events;
       AppendEvent(events, JournalEvent{JournalEvent::kRead, key, 0});

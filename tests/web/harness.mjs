@@ -208,11 +208,13 @@ export function pngRgb(file) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), `${NAME}-`));
 cleanups.push(async () => fs.rmSync(work, {recursive: true, force: true}));
 
-// What build/render draws for the keys, and the beeps it counts.
-export function render(keys) {
+// What build/render draws for the keys (then as many presses of the hint key), and the beeps it
+// counts.
+export function render(keys, hints = 0) {
   const file = path.join(work, 'render.png');
   const script = keys.replaceAll('\\', '\\\\').replaceAll('\r', '\\r');
-  const out = execFileSync(path.join(BUILD_DIR, 'render'), ['--keys', script, '--png', file]).toString();
+  const out = execFileSync(path.join(BUILD_DIR, 'render'),
+                           ['--keys', script, '--hints', String(hints), '--png', file]).toString();
   return {rgb: pngRgb(file), beeps: Number(/^beeps (\d+)$/m.exec(out)[1]),
           ended: /^state ended$/m.test(out)};
 }

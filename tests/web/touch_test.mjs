@@ -1,6 +1,6 @@
 // The on-screen keys: shown where there is touch, below the picture and clear of it, labelled as
 // the game's legend labels its commands; tapped, they play a game exactly as the keyboard's keys
-// do. On a computer the row is not shown.
+// do, the hint button as the hint key. On a computer the row is not shown.
 import * as h from './harness.mjs';
 
 h.run(async () => {
@@ -42,6 +42,13 @@ h.run(async () => {
   await play('replay stopped', '5\r');
   await play('undone', '6');
   await play('new number', '83');
+  // The hint button alone solves three disks a set in the fewest moves, and the title says so.
+  for (let press = 0; press < 36; press++) await tap('F2');
+  await h.settled(page);
+  const hinted = h.difference(await h.canvasRgb(page), h.render(keys, 36).rgb);
+  h.check(hinted.count === 0, `solved by the hint button: render's picture (${hinted.count} pixels differ)`);
+  const title = await page.evaluate(() => document.title);
+  h.check(title === 'カロメッテラン — 18回で完成（最少 18回）', `the title once solved: ${title}`);
   const focused = await page.evaluate(() => document.activeElement?.id ?? '');
   h.check(focused !== 'typing', 'tapping brings up no keyboard (the text field has no focus)');
 });

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "screen/posix/kept_file.h"
 #include "screen/system.h"
 
 namespace screen {
@@ -266,7 +267,11 @@ void EndWatch::Watch() {
         SayOnStderr(connect_message_);
         _exit(1);
       }
-      _exit(status_);
+      // The program's end is late, but a prompt it showed is kept whatever the disk takes.
+      const int status = status_;
+      lock.unlock();
+      WaitForKeptWriting();
+      _exit(status);
     }
     const Clock::time_point deadline = deadline_;
     lock.unlock();

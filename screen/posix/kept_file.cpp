@@ -1,27 +1,56 @@
 #include "screen/posix/kept_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 #include <utility>
+#include <vector>
 
+#include "screen/quoted.h"
 #include "screen/system.h"
 #include "screen/units/journal.h"
 
 namespace screen {
 namespace {
 
-// How long the end of the program waits for a journal still being written.
-constexpr auto kLastWrite = std::chrono::seconds(2);
+constexpr char kJournal[] = "journal";
+constexpr char kFresh[] = "journal.new";
+constexpr char kLock[] = "lock";
+constexpr char kAside[] = "journal.bad-";
+
+// How long an end waits for the disk before it says that it waits.
+constexpr auto kSayWaiting = std::chrono::seconds(1);
+
+// The writings of every store of the process: whether any is being written or waits to be.
+std::mutex g_pending_mutex;
+std::condition_variable g_pending_changed;
+int g_pending = 0;
+std::atomic<bool> g_said_waiting{false};
+const char* g_who = "karometteran";
+
+void Pending(int change) {
+  {
+    std::lock_guard lock(g_pending_mutex);
+    g_pending += change;
+  }
+  g_pending_changed.notify_all();
+}
+
+void SayWaiting(const char* who) {
+  if (g_said_waiting.exchange(true)) return;
+  SayOnStderr(std::string(who) + ": waiting for the disk to keep the game\n");
+}
 
 std::string Reason() {
   return std::strerror(errno);
@@ -34,8 +63,7 @@ bool MakeFolders(const std::string& folder) {
     if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
   }
-  struct stat info {};
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return true;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -43,7 +71,10 @@ bool WriteAll(int fd, const std::string& bytes) {
   while (done < bytes.size()) {
     const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
+    if (wrote <= 0) {
+      if (wrote == 0) errno = ENOSPC;
+      return false;
+    }
     done += static_cast<std::size_t>(wrote);
   }
   return true;
@@ -60,8 +91,8 @@ void SayWhoHolds(int fd) {
 bool KeptElsewhere(const std::string& folder, long& pid) {
   pid = 0;
   if (folder.empty()) return false;
-  const std::string lock = folder + "/lock";
-  const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string lock = folder + "/" + kLock;
+  const int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   bool held = false;
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
@@ -78,63 +109,97 @@ bool KeptElsewhere(const std::string& folder, long& pid) {
   return held;
 }
 
-KeptFile::KeptFile(std::string folder, const char* who)
-    : folder_(std::move(folder)), path_(folder_ + "/journal"), who_(who) {
+KeptFile::KeptFile(std::string folder, const char* who) : folder_(std::move(folder)), who_(who) {
+  g_who = who;
   if (folder_.empty()) {
     Cannot("no folder to keep it in: neither XDG_STATE_HOME nor HOME is set");
     return;
   }
   if (!MakeFolders(folder_)) {
-    Cannot(folder_ + ": " + Reason());
+    Cannot(Quoted(folder_) + ": " + Reason());
     return;
   }
-  const std::string lock = folder_ + "/lock";
-  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  if (dir < 0 || fstat(dir, &info) != 0) {
+    Cannot(Quoted(folder_) + ": " + Reason());
+    if (dir >= 0) close(dir);
+    return;
+  }
+  // A folder of another's, or one another may write in, could hold what they planted.
+  if (info.st_uid != geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    Cannot(Quoted(folder_) + " is not the player's own: " +
+           (info.st_uid != geteuid() ? "another user owns it" : "others may write in it"));
+    close(dir);
+    return;
+  }
+  dir_ = dir;
+  const int fd = openat(dir_, kLock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) {
-    Cannot(lock + ": " + Reason());
+    // A read-only disk: what was kept still comes back.
+    Cannot(Quoted(folder_ + "/" + kLock) + ": " + Reason());
     return;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    Cannot(errno == EWOULDBLOCK ? "another window of the game keeps its game in " + folder_
-                                : lock + ": " + Reason());
+    Cannot(errno == EWOULDBLOCK ? "another window of the game keeps its game in " + Quoted(folder_)
+                                : Quoted(folder_ + "/" + kLock) + ": " + Reason());
+    close(dir_);
+    dir_ = -1;  // its game is the other window's: neither read nor written here
     return;
   }
   lock_ = fd;
   SayWhoHolds(fd);
-  writing_ = std::make_shared<Writing>();
-  writing_->folder = folder_;
-  writing_->path = path_;
 }
 
 KeptFile::~KeptFile() {
   if (writer_.joinable()) {
-    bool done;
     {
-      std::unique_lock lock(writing_->mutex);
-      done = writing_->changed.wait_for(lock, kLastWrite, [this] { return !writing_->running; });
+      std::unique_lock lock(mutex_);
+      stop_ = true;
+      changed_.notify_all();
+      if (!changed_.wait_for(lock, kSayWaiting, [this] { return next_.empty() && !busy_; })) {
+        SayWaiting(who_);
+      }
     }
-    if (done) {
-      writer_.join();
-    } else {
-      writer_.detach();  // the disk hangs: the program ends without waiting for it
-    }
+    writer_.join();
   }
   if (lock_ >= 0) close(lock_);
+  if (dir_ >= 0) close(dir_);
+}
+
+bool KeptFile::keeping() const {
+  std::lock_guard lock(mutex_);
+  return lock_ >= 0 && !failed_;
 }
 
 void KeptFile::Cannot(const std::string& why) {
   if (said_) return;
   said_ = true;
-  std::fprintf(stderr, "%s: the game cannot be kept (%s); it plays on, but will not come back\n",
+  std::fprintf(stderr,
+               "%s: the game cannot be kept (%s); it plays on, but what follows will not "
+               "come back\n",
                who_, why.c_str());
 }
 
 bool KeptFile::Load(std::string& file) {
-  if (!keeping()) return false;
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (dir_ < 0) return false;
+  const int fd = openat(dir_, kJournal, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) Cannot(path_ + ": " + Reason());
+    if (errno == ENOENT) return false;
+    // Unreadable, or a symbolic link: left as it is, and never written over.
+    const std::string why = errno == ELOOP ? "it is a symbolic link" : Reason();
+    Cannot(Quoted(folder_ + "/" + kJournal) + " is not read: " + why);
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    Cannot(Quoted(folder_ + "/" + kJournal) + " is not read: it is no regular file");
+    std::lock_guard lock(mutex_);
+    failed_ = true;
     return false;
   }
   file.clear();
@@ -142,7 +207,14 @@ bool KeptFile::Load(std::string& file) {
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) {
+      Cannot(Quoted(folder_ + "/" + kJournal) + " is not read: " + Reason());
+      close(fd);
+      std::lock_guard lock(mutex_);
+      failed_ = true;
+      return false;
+    }
+    if (got == 0) break;
     file.append(buffer, static_cast<std::size_t>(got));
     if (file.size() > kMaxJournalBytes) break;  // the reader turns it down as it is
   }
@@ -151,104 +223,193 @@ bool KeptFile::Load(std::string& file) {
 }
 
 void KeptFile::Replace(const std::string& file) {
-  Give(std::optional<std::string>(file), std::string());
+  Work work;
+  work.whole = std::optional<std::string>(file);
+  Give(std::move(work));
 }
 
 void KeptFile::Append(const std::string& bytes) {
-  Give(std::nullopt, bytes);
+  Work work;
+  work.added = bytes;
+  Give(std::move(work));
 }
 
 void KeptFile::Forget() {
-  Give(std::optional<std::string>(), std::string());
+  Work work;
+  work.whole = std::optional<std::string>();
+  Give(std::move(work));
 }
 
-void KeptFile::Give(std::optional<std::optional<std::string>> whole, const std::string& added) {
-  if (!keeping()) return;
+void KeptFile::Give(Work work) {
   std::string failure;
   {
-    std::lock_guard lock(writing_->mutex);
-    if (whole) {
-      // A whole journal, or none, replaces whatever waited.
-      writing_->whole = std::move(whole);
-      writing_->added.clear();
-    } else if (writing_->whole && *writing_->whole) {
-      **writing_->whole += added;
+    std::unique_lock lock(mutex_);
+    if (lock_ < 0 || failed_) return;
+    // What was given before must be on the disk first: a kill loses at most this prompt.
+    changed_.wait(lock, [this] { return (next_.empty() && !busy_) || failed_; });
+    if (failed_) {
+      failure = std::exchange(failure_, std::string());
     } else {
-      writing_->added += added;
-    }
-    writing_->due = true;
-    failure = std::exchange(writing_->failure, std::string());
-    if (!writing_->running) {
-      if (writer_.joinable()) writer_.join();  // ended, or ending: it runs no more
-      writing_->running = true;
-      writer_ = std::thread(Write, writing_);
+      next_ = std::move(work);
+      Pending(1);
+      if (!writer_.joinable()) {
+        WithoutEndSignals([this] { writer_ = std::thread(&KeptFile::Write, this); });
+      }
     }
   }
-  writing_->changed.notify_all();
+  changed_.notify_all();
   if (!failure.empty()) Cannot(failure);
 }
 
 void KeptFile::Flush() {
-  if (!writer_.joinable()) return;
-  std::unique_lock lock(writing_->mutex);
-  writing_->changed.wait_for(lock, kLastWrite, [this] { return !writing_->running; });
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return (next_.empty() && !busy_) || failed_; });
+  if (!failure_.empty()) {
+    const std::string failure = std::exchange(failure_, std::string());
+    lock.unlock();
+    Cannot(failure);
+  }
 }
 
 std::string KeptFile::SetAside() {
-  if (!keeping()) return std::string();
+  if (dir_ < 0) return std::string();
   Flush();
+  {
+    std::lock_guard lock(mutex_);
+    if (lock_ < 0 || failed_) return std::string();  // one it could not read stays where it is
+  }
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  // A new name sorts after every one before it, so that the oldest are the first.
+  const std::vector<std::string> before = Asides();
   for (int n = 0; n < 100; ++n) {
-    std::string aside = path_ + ".bad-" + stamp + (n > 0 ? "-" + std::to_string(n) : "");
+    char suffix[8] = "";
+    if (n > 0) std::snprintf(suffix, sizeof suffix, "-%02d", n);
+    const std::string aside = kAside + std::string(stamp) + suffix;
+    if (!before.empty() && aside <= before.back()) continue;
     // Never over an earlier one: a link fails where the name is taken.
-    if (link(path_.c_str(), aside.c_str()) == 0) {
-      unlink(path_.c_str());
-      return aside;
+    if (linkat(dir_, kJournal, dir_, aside.c_str(), 0) == 0) {
+      unlinkat(dir_, kJournal, 0);
+      fsync(dir_);
+      DropOldAsides();
+      return folder_ + "/" + aside;
     }
     if (errno == EEXIST) continue;
     // A file system without links: renamed, where the name is free.
     struct stat taken {};
-    if (stat(aside.c_str(), &taken) != 0 && errno == ENOENT &&
-        rename(path_.c_str(), aside.c_str()) == 0) {
-      return aside;
+    if (fstatat(dir_, aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+        renameat(dir_, kJournal, dir_, aside.c_str()) == 0) {
+      fsync(dir_);
+      DropOldAsides();
+      return folder_ + "/" + aside;
     }
     break;
   }
   return std::string();
 }
 
-// The writer's thread: writes what is due, and ends when nothing more is.
-void KeptFile::Write(std::shared_ptr<Writing> writing) {
-  std::unique_lock lock(writing->mutex);
-  while (writing->due) {
-    std::optional<std::optional<std::string>> whole = std::exchange(writing->whole, std::nullopt);
-    const std::string added = std::exchange(writing->added, std::string());
-    writing->due = false;
-    lock.unlock();
-    bool stored = true;
-    if (whole && *whole) {
-      stored = Store(*writing, **whole);
-    } else if (whole && unlink(writing->path.c_str()) != 0 && errno != ENOENT) {
-      stored = false;
-    }
-    if (stored && !added.empty()) stored = Add(*writing, added);
-    const std::string failure = stored ? std::string() : writing->path + ": " + Reason();
-    lock.lock();
-    if (!stored) writing->failure = failure;
+// The journals set aside, by name: dated, they sort as they came.
+std::vector<std::string> KeptFile::Asides() const {
+  std::vector<std::string> asides;
+  const int copy = dup(dir_);
+  if (copy < 0) return asides;
+  DIR* listing = fdopendir(copy);
+  if (listing == nullptr) {
+    close(copy);
+    return asides;
   }
-  writing->running = false;
-  writing->changed.notify_all();
+  rewinddir(listing);  // the copy shares the folder's place in its listing
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.rfind(kAside, 0) == 0) asides.push_back(name);
+  }
+  closedir(listing);
+  std::sort(asides.begin(), asides.end());
+  return asides;
+}
+
+// The oldest journals set aside beyond the last kAsideKept are removed.
+void KeptFile::DropOldAsides() {
+  const std::vector<std::string> asides = Asides();
+  for (std::size_t i = 0; i + kAsideKept < asides.size(); ++i)
+    unlinkat(dir_, asides[i].c_str(), 0);
+}
+
+// The writer's thread: writes what is given, one writing at a time, until the store goes.
+void KeptFile::Write() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !next_.empty() || stop_; });
+    if (next_.empty()) return;
+    const Work work = std::exchange(next_, Work{});
+    busy_ = true;
+    lock.unlock();
+    std::string failure;
+    const bool done = Do(work, failure);
+    lock.lock();
+    busy_ = false;
+    if (!done) {
+      failed_ = true;
+      failure_ = failure;
+    }
+    Pending(-1);
+    changed_.notify_all();
+  }
+}
+
+bool KeptFile::Do(const Work& work, std::string& failure) {
+  if (work.whole) {
+    if (*work.whole) {
+      if (!Store(**work.whole)) {
+        failure = Quoted(folder_ + "/" + kJournal) + ": " + Reason();
+        return false;
+      }
+    } else if (unlinkat(dir_, kJournal, 0) != 0 && errno != ENOENT) {
+      failure = Quoted(folder_ + "/" + kJournal) + ": " + Reason();
+      return false;
+    }
+  }
+  if (!work.added.empty() && !Add(work.added)) {
+    failure = Quoted(folder_ + "/" + kJournal) + ": " + Reason();
+    return false;
+  }
+  return true;
+}
+
+// A new file, made here and nowhere else (whatever stood at its name is removed, never written
+// through), flushed to the disk, renamed over the old one, and the rename flushed too: a crash
+// or a power cut at any moment leaves the old journal or the new one, whole.
+bool KeptFile::Store(const std::string& file) {
+  if (unlinkat(dir_, kFresh, 0) != 0 && errno != ENOENT) return false;
+  const int fd = openat(dir_, kFresh, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, file) && fsync(fd) == 0;
+  const int saved_errno = errno;
+  if (close(fd) != 0 || !written || renameat(dir_, kFresh, dir_, kJournal) != 0) {
+    if (!written) errno = saved_errno;
+    const int failed_errno = errno;
+    unlinkat(dir_, kFresh, 0);
+    errno = failed_errno;
+    return false;
+  }
+  fsync(dir_);
+  return true;
 }
 
 // The bytes added at the end of the journal, flushed to the disk: a crash leaves the journal with
 // them, without them, or with a beginning of them, which its reader takes for a kill's.
-bool KeptFile::Add(const Writing& writing, const std::string& bytes) {
-  const int fd = open(writing.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+bool KeptFile::Add(const std::string& bytes) {
+  const int fd = openat(dir_, kJournal, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
   const bool written = WriteAll(fd, bytes) && fdatasync(fd) == 0;
   const int saved_errno = errno;
   close(fd);
@@ -256,25 +417,12 @@ bool KeptFile::Add(const Writing& writing, const std::string& bytes) {
   return written;
 }
 
-// A new file, flushed to the disk, renamed over the old one, and the rename flushed too: a
-// crash or a power cut at any moment leaves the old journal or the new one, whole.
-bool KeptFile::Store(const Writing& writing, const std::string& file) {
-  const std::string fresh = writing.path + ".new";
-  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, file) && fsync(fd) == 0;
-  const int saved_errno = errno;
-  if (close(fd) != 0 || !written || rename(fresh.c_str(), writing.path.c_str()) != 0) {
-    unlink(fresh.c_str());
-    if (!written) errno = saved_errno;
-    return false;
+void WaitForKeptWriting() {
+  std::unique_lock lock(g_pending_mutex);
+  if (!g_pending_changed.wait_for(lock, kSayWaiting, [] { return g_pending == 0; })) {
+    SayWaiting(g_who);
   }
-  const int dir = open(writing.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
+  g_pending_changed.wait(lock, [] { return g_pending == 0; });
 }
 
 }  // namespace screen

@@ -14,11 +14,20 @@
 namespace screen {
 namespace {
 
+// Reckoned wide: a rectangle from a property may lie anywhere, its far edges past any int.
 Rect Intersection(const Rect& a, const Rect& b) {
-  const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+  const std::int64_t x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const std::int64_t right = std::min(std::int64_t{a.x} + a.w, std::int64_t{b.x} + b.w);
+  const std::int64_t bottom = std::min(std::int64_t{a.y} + a.h, std::int64_t{b.y} + b.h);
   if (right <= x || bottom <= y) return Rect{};
-  return Rect{x, y, right - x, bottom - y};
+  return Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(right - x),
+              static_cast<int>(bottom - y)};
+}
+
+// A coordinate or length of a desktop's property, which any client may set to anything: no
+// screen reaches past 2^20 pixels, so one past it is taken as there, and sums of two stay ints.
+int DesktopValue(std::uint32_t value) {
+  return static_cast<int>(std::min<std::uint32_t>(value, std::uint32_t{1} << 20));
 }
 
 // A property of the root window in 32-bit items; empty when it is not there.
@@ -97,8 +106,8 @@ bool QueryX11Desktop(Desktop& desktop) {
   const std::vector<std::uint32_t> current = CardinalProperty(connection, current_cookie);
   const std::size_t at = current.empty() ? 0 : static_cast<std::size_t>(current[0]) * 4;
   if (at + 4 <= area.size()) {
-    work = Rect{static_cast<int>(area[at]), static_cast<int>(area[at + 1]),
-                static_cast<int>(area[at + 2]), static_cast<int>(area[at + 3])};
+    work = Rect{DesktopValue(area[at]), DesktopValue(area[at + 1]), DesktopValue(area[at + 2]),
+                DesktopValue(area[at + 3])};
   }
   xcb_randr_query_version_reply_t* version =
       has_randr ? xcb_randr_query_version_reply(connection, version_cookie, nullptr) : nullptr;

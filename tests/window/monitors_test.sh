@@ -64,7 +64,19 @@ for case in "1:640:400:400:300:1400:900" "0:1280:800:0:0:1920:1080" \
   x_play - "2"
   quit "current desktop $current"
 done
-xprop -root -remove _NET_WORKAREA -remove _NET_CURRENT_DESKTOP
+xprop -root -remove _NET_CURRENT_DESKTOP
+# A work area that any client may set past every screen, its sums past any int, says nothing of
+# the monitor: the whole of it is used.
+for area in 4294967295,4294967295,4294967295,4294967295 2147483647,2147483647,2147483647,2147483647 \
+  0,0,4294967295,4294967295; do
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$area"
+  x_launch "area-${area%%,*}" "$BUILD_DIR/karometteran"
+  size_is "work area $area" 1280 800
+  inside "work area $area" 0 0 1920 1080
+  x_play - "2"
+  quit "work area $area"
+done
+xprop -root -remove _NET_WORKAREA
 
 # --- The same screen split into two monitors. ------------------------------------------------
 xrandr --setmonitor left 960/254x1080/286+0+0 screen >/dev/null &&

@@ -83,7 +83,9 @@ h.run(async () => {
       document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {code, key, bubbles: true}));
     }
   }));
+  // Before them, numbers that name no key of the program's table type nothing.
   await step('digit-row', '12', () => page.evaluate(() => {
+    for (const name of [-2, 4096, 2 ** 31 - 1]) Module._page_key(name, 0, 0);
     for (const [code, key] of [['Digit1', '1'], ['Digit2', '2']]) {
       document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {code, key, bubbles: true}));
     }

@@ -14,6 +14,7 @@ family_of() {
     unistd.h|fcntl.h|signal.h|pthread.h|dlfcn.h|semaphore.h|poll.h|sys/*) family=posix ;;
     emscripten*) family=web ;;
     png.h) family=png ;;
+    windows.h|io.h|shellapi.h) family=windows ;;
     wayland*) family=wayland ;;
     *) family="" ;;  # the standard library
   esac
@@ -24,6 +25,7 @@ rules=(
   "screen:screen:"
   "screen/units:screen screen/units:"
   "screen/posix:screen screen/units screen/posix:posix"
+  "screen/windows:screen screen/units screen/windows:windows posix"  # fcntl.h: the C runtime's flags
   "screen/x11:screen screen/units screen/x11:x11 sdl"
   "screen/sdl:screen screen/units screen/x11 screen/sdl:sdl"
   "screen/testing:screen screen/units screen/testing:png"

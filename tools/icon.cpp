@@ -1,7 +1,10 @@
 // Writes the game's icon at one size as a PNG with transparency:
 //
 //   icon [--maskable] SIZE FILE
+//   icon --ico FILE SIZE...
 //
+// The second form writes a Windows icon file holding the icon at each size, each as a PNG (as
+// Windows reads them since Vista), for the Windows program's resources.
 // A size beyond the largest the icon is drawn at is a whole multiple of a smaller one, each
 // pixel a square. A maskable icon (a web app's, which the system may cut to any shape) is the
 // icon at five eighths of the size in the middle of a full square of its frame's colour, so
@@ -46,12 +49,69 @@ std::vector<std::uint32_t> Maskable(int size) {
   return pixels;
 }
 
+void PutLittle(std::string& out, unsigned value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// An icon file: its header, one entry for each picture, then the pictures. A size of 256 is
+// written as 0.
+int WriteIco(const char* file_name, const std::vector<int>& sizes) {
+  std::vector<std::string> pngs;
+  for (int size : sizes) {
+    std::vector<std::uint32_t> pixels;
+    if (size > 0 && size <= 256) pixels = IconAt(size);
+    if (pixels.empty()) {
+      std::cerr << "icon: no icon of size " << size << " in an icon file (16 to 256)\n";
+      return 2;
+    }
+    pngs.push_back(EncodePng(pixels, size, size));
+  }
+  std::string out;
+  PutLittle(out, 0, 2);
+  PutLittle(out, 1, 2);  // an icon, not a cursor
+  PutLittle(out, static_cast<unsigned>(pngs.size()), 2);
+  unsigned offset = 6 + 16 * static_cast<unsigned>(pngs.size());
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    PutLittle(out, static_cast<unsigned>(sizes[i] & 0xFF), 1);
+    PutLittle(out, static_cast<unsigned>(sizes[i] & 0xFF), 1);
+    PutLittle(out, 0, 1);   // no palette
+    PutLittle(out, 0, 1);   // reserved
+    PutLittle(out, 1, 2);   // one plane
+    PutLittle(out, 32, 2);  // bits a pixel
+    PutLittle(out, static_cast<unsigned>(pngs[i].size()), 4);
+    PutLittle(out, offset, 4);
+    offset += static_cast<unsigned>(pngs[i].size());
+  }
+  for (const std::string& png : pngs)
+    out += png;
+  std::ofstream file(file_name, std::ios::binary);
+  file << out;
+  file.close();
+  if (!file) {
+    std::cerr << "icon: cannot write " << file_name << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--ico") {
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i) {
+      try {
+        sizes.push_back(std::stoi(argv[i]));
+      } catch (...) {
+        sizes.push_back(0);
+      }
+    }
+    return WriteIco(argv[2], sizes);
+  }
   const bool maskable = argc == 4 && std::string(argv[1]) == "--maskable";
   if (argc != 3 && !maskable) {
-    std::cerr << "usage: icon [--maskable] SIZE FILE\n";
+    std::cerr << "usage: icon [--maskable] SIZE FILE | icon --ico FILE SIZE...\n";
     return 2;
   }
   const char* size_text = argv[argc - 2];

@@ -268,7 +268,7 @@ TEST_PACKAGES += weston
 # tools (fontgen, icon) come from the test build. make test runs its tests under Debian's Wine.
 # -O2: at -O3 mingw's GCC 12 warns falsely of overlapping copies inside std::string.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 dpkg-dev
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 dpkg-dev locales
 
 .PHONY: windows setup-windows test-windows clean-windows
 
@@ -281,7 +281,8 @@ windows: setup-windows build
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DWERROR=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=$(abspath packaging/windows/mingw.cmake) \
 	  -DHOST_TOOLS=$(abspath $(BUILD))/tools \
-	  -DSDL2_DIR=$(abspath $(WINDOWS_BUILD))/sdl2/prefix/lib/cmake/SDL2 >/dev/null
+	  -DSDL2_DIR=$(abspath $(WINDOWS_BUILD))/sdl2/prefix/lib/cmake/SDL2 \
+	  -DWINDOWS_ZIP_DIR=$(abspath $(WINDOWS_BUILD)) >/dev/null
 	cmake --build $(WINDOWS_BUILD)/game -j $(JOBS)
 
 test-windows: windows

@@ -2,7 +2,7 @@
 #   bash run_test.sh BUILD_DIR PROGRAM [ARGS]
 # Its output and exit status are the program's.
 set -u
-BUILD_DIR=$(cd "$1" && pwd)
+WINE_BUILD=$(cd "$1" && pwd)
 shift
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/wine-test.XXXXXX")
 source "$(dirname "$0")/wine.sh"

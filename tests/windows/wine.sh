@@ -1,7 +1,7 @@
 # Windows programs under Wine for the tests: a prefix (Wine's Windows installation) made once a
 # build as a template, and one of its own for every test, linked from the template in an
 # instant; the program run in it with Wine's own words and sound drivers silenced. Sourced with
-# BUILD_DIR (the Windows build) and WORK (the test's scratch folder) set.
+# WINE_BUILD (the Windows build) and WORK (the test's scratch folder) set.
 
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
@@ -15,20 +15,20 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.dr
 # wine_template: the build's template prefix, made the first time (about 10 s; a lock keeps
 # parallel tests from making it twice). Sets WINE_TEMPLATE.
 wine_template() {
-  WINE_TEMPLATE="$BUILD_DIR/wine-template"
+  WINE_TEMPLATE="$WINE_BUILD/wine-template"
   (
     flock 9
     [ -f "$WINE_TEMPLATE/ready" ] && exit 0
     rm -rf "$WINE_TEMPLATE"
     local made
-    made=$(mktemp -d "$BUILD_DIR/wine-template.XXXXXX")
+    made=$(mktemp -d "$WINE_BUILD/wine-template.XXXXXX")
     WINEPREFIX="$made" DISPLAY="" "$WINE" wineboot --init >"$made.log" 2>&1
     WINEPREFIX="$made" "$WINESERVER" -w
     [ -f "$made/system.reg" ] || { cat "$made.log" >&2; echo "no Wine prefix was made" >&2; exit 1; }
     rm -f "$made.log"
     touch "$made/ready"
     mv "$made" "$WINE_TEMPLATE"
-  ) 9>"$BUILD_DIR/wine-template.lock"
+  ) 9>"$WINE_BUILD/wine-template.lock"
 }
 
 # wine_prefix [NAME]: a prefix of the test's own, as WINEPREFIX: the template's files linked

@@ -4,9 +4,35 @@
 #include <cstdio>
 
 #include "screen/files.h"
+#include "screen/quoted.h"
 
 namespace app {
 namespace {
+
+// A file may begin with the UTF-8 byte order mark, which some editors write.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// How many bad lines are said one by one; one more line says how many more there are.
+constexpr std::size_t kComplaintsSaid = 3;
+
+// What a settings file's text is made of: its lines, each its setting's name where it sets a
+// known one.
+struct Line {
+  std::string text;
+  std::string name;   // a known setting this line sets, or empty
+  std::string value;  // its value as written
+};
+
+constexpr const char* kNames[] = {"size", "fullscreen", "integer", "mute"};
+
+// Each setting's comment in a new file.
+const char* Comment(const std::string& name) {
+  if (name == "size") return "# The window's size in pixels, width x height.\n";
+  if (name == "fullscreen") return "# In full screen (F11 switches): yes or no.\n";
+  if (name == "integer")
+    return "# The picture at whole multiples only, centred on black (F10 switches): yes or no.\n";
+  return "# No sound device, the beeps silent (as --mute): yes or no.\n";
+}
 
 std::string Trim(const std::string& text) {
   const std::size_t start = text.find_first_not_of(" \t\r");
@@ -56,6 +82,49 @@ const char* YesNo(bool value) {
   return value ? "yes" : "no";
 }
 
+// The value a setting is written with; empty where it is not written (a size not known).
+std::string ValueOf(const Settings& settings, const std::string& name) {
+  if (name == "size") {
+    if (!settings.width || !settings.height) return std::string();
+    return std::to_string(*settings.width) + "x" + std::to_string(*settings.height);
+  }
+  if (name == "fullscreen") return YesNo(settings.fullscreen.value_or(false));
+  if (name == "integer") return YesNo(settings.integer.value_or(false));
+  return YesNo(settings.mute.value_or(false));
+}
+
+// Whether a value as written means the same as this one.
+bool SameValue(const std::string& name, const std::string& written, const std::string& value) {
+  if (name != "size") return written == value;
+  std::optional<int> w1, h1, w2, h2;
+  return ReadSize(written, w1, h1) && ReadSize(value, w2, h2) && w1 == w2 && h1 == h2;
+}
+
+// The text split into lines (without their ends), each known setting's name and value noted.
+std::vector<Line> Lines(const std::string& text) {
+  std::vector<Line> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    Line line{text.substr(start, end - start), std::string(), std::string()};
+    start = end + 1;
+    std::string content = line.text.substr(0, line.text.find('#'));
+    if (lines.empty() && content.rfind(kByteOrderMark, 0) == 0) content.erase(0, 3);
+    content = Trim(content);
+    const std::size_t equals = content.find('=');
+    if (equals != std::string::npos) {
+      const std::string name = Trim(content.substr(0, equals));
+      for (const char* known : kNames) {
+        if (name == known) {
+          line.name = name;
+          line.value = Trim(content.substr(equals + 1));
+        }
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 }  // namespace
 
 Settings ReadSettings(const std::string& text, const std::string& where,
@@ -64,7 +133,8 @@ Settings ReadSettings(const std::string& text, const std::string& where,
   int number = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = text.substr(start, end - start);
+    std::string line = text.substr(start, end - start);
+    if (start == 0 && line.rfind(kByteOrderMark, 0) == 0) line.erase(0, 3);
     start = end + 1;
     ++number;
     const std::string content = Trim(line.substr(0, line.find('#')));
@@ -72,7 +142,7 @@ Settings ReadSettings(const std::string& text, const std::string& where,
     const std::string at = where + ":" + std::to_string(number) + ": ";
     const std::size_t equals = content.find('=');
     if (equals == std::string::npos) {
-      complaints.push_back(at + "'" + content + "' is no 'name = value'; left out");
+      complaints.push_back(at + screen::Quoted(content) + " is no 'name = value'; left out");
       continue;
     }
     const std::string name = Trim(content.substr(0, equals));
@@ -87,11 +157,11 @@ Settings ReadSettings(const std::string& text, const std::string& where,
     } else if (name == "mute") {
       good = ReadYesNo(value, settings.mute);
     } else {
-      complaints.push_back(at + "no setting is called '" + name + "'; left out");
+      complaints.push_back(at + "no setting is called " + screen::Quoted(name) + "; left out");
       continue;
     }
     if (!good) {
-      complaints.push_back(at + "'" + value + "' is no value for '" + name + "' (" +
+      complaints.push_back(at + screen::Quoted(value) + " is no value for '" + name + "' (" +
                            (name == "size" ? "a size such as 1280x800" : "yes or no") +
                            "); left out");
     }
@@ -105,18 +175,41 @@ std::string WriteSettings(const Settings& settings) {
       "# this file when it ends; edit it while the game is not running. A line is\n"
       "# \"name = value\"; # begins a comment. The options --fullscreen, --integer, --mute and\n"
       "# --scale on the command line win over it.\n";
-  if (settings.width && settings.height) {
-    text += "\n# The window's size in pixels, width x height.\n";
-    text +=
-        "size = " + std::to_string(*settings.width) + "x" + std::to_string(*settings.height) + "\n";
+  for (const char* name : kNames) {
+    const std::string value = ValueOf(settings, name);
+    if (!value.empty()) text += std::string("\n") + Comment(name) + name + " = " + value + "\n";
   }
-  text += "\n# In full screen (F11 switches): yes or no.\n";
-  text += std::string("fullscreen = ") + YesNo(settings.fullscreen.value_or(false)) + "\n";
-  text += "\n# The picture at whole multiples only, centred on black (F10 switches): yes or no.\n";
-  text += std::string("integer = ") + YesNo(settings.integer.value_or(false)) + "\n";
-  text += "\n# No sound device, the beeps silent (as --mute): yes or no.\n";
-  text += std::string("mute = ") + YesNo(settings.mute.value_or(false)) + "\n";
   return text;
+}
+
+std::string UpdateSettings(const std::string& text, const Settings& settings) {
+  if (text.empty()) return WriteSettings(settings);
+  std::vector<Line> lines = Lines(text);
+  std::string updated;
+  std::vector<std::string> written;
+  for (Line& line : lines) {
+    if (!line.name.empty()) {
+      written.push_back(line.name);
+      const std::string value = ValueOf(settings, line.name);
+      if (!value.empty() && !SameValue(line.name, line.value, value)) {
+        // The value changes; what stands before the name and the line's comment stay.
+        const std::size_t name_at = line.text.find(line.name);
+        const std::size_t comment = line.text.find('#');
+        std::string rebuilt = line.text.substr(0, name_at) + line.name + " = " + value;
+        if (comment != std::string::npos) rebuilt += "  " + line.text.substr(comment);
+        line.text = rebuilt;
+      }
+    }
+    updated += line.text + "\n";
+  }
+  if (text.back() != '\n') updated.pop_back();  // a last line without an end keeps none
+  for (const char* name : kNames) {
+    const std::string value = ValueOf(settings, name);
+    if (value.empty() || std::find(written.begin(), written.end(), name) != written.end()) continue;
+    if (!updated.empty() && updated.back() != '\n') updated += "\n";
+    updated += std::string("\n") + Comment(name) + name + " = " + value + "\n";
+  }
+  return updated;
 }
 
 void Apply(const Settings& file, screen::StartSettings& start) {
@@ -144,21 +237,37 @@ Settings Left(Settings file, const screen::StartSettings& start, const screen::W
 }
 
 Settings LoadSettings(const std::string& path) {
-  // A settings file is small: what lies past its first 64 kB is no setting.
-  std::string text;
-  if (path.empty() || !screen::ReadFileStart(path, 65536, text)) return Settings();
+  std::string text, refused;
+  if (path.empty()) return Settings();
+  if (!screen::ReadFileStart(path, kMaxSettingsBytes, text, &refused)) {
+    if (!refused.empty()) {
+      std::fprintf(stderr, "karometteran: %s is not read: %s\n", path.c_str(), refused.c_str());
+    }
+    return Settings();
+  }
   std::vector<std::string> complaints;
   Settings settings = ReadSettings(text, path, complaints);
-  for (const std::string& complaint : complaints)
-    std::fprintf(stderr, "karometteran: %s\n", complaint.c_str());
+  for (std::size_t i = 0; i < complaints.size() && i < kComplaintsSaid; ++i)
+    std::fprintf(stderr, "karometteran: %s\n", complaints[i].c_str());
+  if (complaints.size() > kComplaintsSaid) {
+    std::fprintf(stderr, "karometteran: %s: %zu more lines left out\n", path.c_str(),
+                 complaints.size() - kComplaintsSaid);
+  }
   return settings;
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings) {
   if (path.empty()) return false;
-  const std::string text = WriteSettings(settings);
-  std::string old;
-  if (screen::ReadFileStart(path, text.size() + 1, old) && old == text) return true;
+  std::string old, refused;
+  if (!screen::ReadFileStart(path, kMaxSettingsBytes + 1, old, &refused)) {
+    old.clear();
+    // A file there that is not read is left as it is.
+    if (!refused.empty()) return false;
+  }
+  // One longer than is read is the player's, left as written.
+  if (old.size() > kMaxSettingsBytes) return false;
+  const std::string text = UpdateSettings(old, settings);
+  if (text == old) return true;
   return screen::ReplaceFile(path, text);
 }
 

@@ -3,6 +3,7 @@
 // line's options win over it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,16 @@ struct Settings {
 Settings ReadSettings(const std::string& text, const std::string& where,
                       std::vector<std::string>& complaints);
 
-// The file's text for these settings, with its comments.
+// A settings file is small: what lies past its first 64 kB is no setting.
+inline constexpr std::size_t kMaxSettingsBytes = 65536;
+
+// The text of a new file for these settings, with its comments.
 std::string WriteSettings(const Settings& settings);
+
+// The file's text with these settings: every line kept as the player wrote it (comments, lines
+// it does not know, a byte order mark) but those of a setting whose value changed, which take
+// the new value (and keep their comment); settings it lacks are added at the end.
+std::string UpdateSettings(const std::string& text, const Settings& settings);
 
 // What the window starts with: the command line's, and the file's where the command line said
 // nothing (its options only switch things on, and --scale sets the size).
@@ -31,9 +40,11 @@ void Apply(const Settings& file, screen::StartSettings& start);
 // What to keep of a run: the file's settings updated with how the window was left.
 Settings Left(Settings file, const screen::StartSettings& start, const screen::WindowLeft& left);
 
-// Reads the settings file (a missing one holds nothing); complaints go to stderr.
+// Reads the settings file (a missing one holds nothing); complaints go to stderr, the first few
+// each in a line and then one line for how many more.
 Settings LoadSettings(const std::string& path);
-// Writes it anew (a new file renamed over the old), where it changed; false when it cannot.
+// Writes it anew (a new file renamed over the old) as UpdateSettings gives it, where it changed;
+// false when it cannot, or when the file is not read or longer than is read (it stays as it is).
 bool SaveSettings(const std::string& path, const Settings& settings);
 
 // The window's settings kept between runs, where the platform keeps files (the desktop's form is

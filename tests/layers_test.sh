@@ -46,6 +46,7 @@ named=(
   "tools/pattern.cpp:posix"
   "bench/micro_main.cpp:posix"
   "bench/keep_bench.cpp:posix"
+  "tests/app/settings_test.cpp:posix"
   "bench/xbench.cpp:x11 posix"
   "bench/xlib_floor.cpp:x11 posix"
   "fuzz/journal_fuzzer.cpp:posix"

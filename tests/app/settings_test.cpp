@@ -1,10 +1,19 @@
 // The window's settings file: what it keeps comes back, a bad line is left out with one
-// complaint naming where it is, and the command line wins; --help says where the files are.
+// complaint naming where it is (quoted, and only the first few said), saving keeps what the
+// player wrote, a file or folder that is not what it seems is left alone, and the command line
+// wins; --help says where the files are.
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "app/options.h"
 #include "app/places.h"
@@ -50,6 +59,131 @@ TEST(Settings, ABadLineIsLeftOutWithOneComplaintNamingItsLine) {
   EXPECT_FALSE(read.fullscreen.has_value());
   EXPECT_EQ(read.integer, true);
   EXPECT_EQ(read.mute, false);
+}
+
+TEST(Settings, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  std::vector<std::string> complaints;
+  const app::Settings read =
+      app::ReadSettings("\xEF\xBB\xBFsize = 1000x700\nmute = yes\n", "FILE", complaints);
+  EXPECT_TRUE(complaints.empty()) << complaints.front();
+  EXPECT_EQ(read.width, 1000);
+  EXPECT_EQ(read.mute, true);
+}
+
+TEST(Settings, SavingKeepsWhatThePlayerWroteAndChangesOnlyTheValues) {
+  const std::string text =
+      "\xEF\xBB\xBF# my own note\n"
+      "  size = 1000x700   # for the laptop\n"
+      "colour = blue\n"
+      "fullscreen = no\n";
+  app::Settings settings;
+  settings.width = 1200;
+  settings.height = 800;
+  settings.fullscreen = false;
+  settings.integer = true;
+  const std::string updated = app::UpdateSettings(text, settings);
+  EXPECT_EQ(updated.rfind("\xEF\xBB\xBF# my own note\n  size = 1200x800  # for the laptop\n"
+                          "colour = blue\nfullscreen = no\n",
+                          0),
+            0u)
+      << updated;
+  std::vector<std::string> complaints;
+  const app::Settings read = app::ReadSettings(updated, "FILE", complaints);
+  EXPECT_EQ(complaints.size(), 1u) << "the player's colour line, as before";
+  EXPECT_EQ(read.width, 1200);
+  EXPECT_EQ(read.integer, true);
+  EXPECT_EQ(read.mute, false);
+  // Nothing changed: not a byte of it is rewritten.
+  EXPECT_EQ(app::UpdateSettings(updated, read), updated);
+}
+
+std::string Said(const std::function<void()>& run) {
+  ::testing::internal::CaptureStderr();
+  run();
+  return ::testing::internal::GetCapturedStderr();
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char scratch[] = "/tmp/settings-test.XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    folder_ = std::string(scratch) + "/karometteran";
+    std::filesystem::create_directory(folder_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    path_ = folder_ + "/settings";
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(std::filesystem::path(folder_).parent_path());
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string folder_, path_;
+};
+
+TEST_F(SettingsFile, ComplaintsReachTheTerminalQuotedAndOnlyTheFirstFew) {
+  std::string text = "size = \x1b]0;owned\x07\n" + std::string(5000, 'y') + "\n";
+  for (int i = 0; i < 40; ++i)
+    text += "colour = blue\n";
+  std::ofstream(path_) << text;
+  const std::string said = Said([&] { app::LoadSettings(path_); });
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  EXPECT_NE(said.find("\\x1b]0;owned\\x07"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+  EXPECT_NE(said.find("39 more lines left out"), std::string::npos) << said;
+  EXPECT_LT(said.size(), 1200u) << said;
+}
+
+TEST_F(SettingsFile, WhatIsNotWhatItSeemsIsLeftAsItIs) {
+  app::Settings settings;
+  settings.width = 1200;
+  settings.height = 800;
+  const std::string victim = folder_ + "/../victim";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* said;  // on loading
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0); }, "no regular file"},
+      {"a link where the new file is made",
+       [&] {
+         std::ofstream(victim) << "the player's own file";
+         std::filesystem::create_symlink(victim, path_ + ".new");
+       },
+       nullptr},
+      {"a folder others may write in",
+       [&] {
+         std::ofstream(path_) << "size = 1000x700\n";
+         std::filesystem::permissions(
+             folder_, std::filesystem::perms::owner_all | std::filesystem::perms::others_write);
+       },
+       "others may write in its folder"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    c.plant();
+    const std::string said = Said([&] { app::LoadSettings(path_); });  // at once: never waits
+    if (c.said != nullptr) {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+      const std::filesystem::file_status before = std::filesystem::symlink_status(path_);
+      EXPECT_FALSE(app::SaveSettings(path_, settings)) << c.what;
+      EXPECT_EQ(std::filesystem::symlink_status(path_).type(), before.type()) << c.what;
+    } else {
+      EXPECT_TRUE(said.empty()) << c.what << ": " << said;
+      EXPECT_TRUE(app::SaveSettings(path_, settings)) << c.what;
+      EXPECT_EQ(Read(victim), "the player's own file") << c.what << ": written through";
+      EXPECT_NE(Read(path_).find("size = 1200x800"), std::string::npos) << c.what;
+    }
+  }
+  EXPECT_EQ(Read(path_), "size = 1000x700\n") << "the file in a folder others may write in";
 }
 
 TEST(Settings, TheCommandLineWinsAndTheWindowAsLeftIsKept) {

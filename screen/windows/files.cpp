@@ -14,11 +14,18 @@
 
 namespace screen {
 
-bool ReadFileStart(const std::string& path, std::size_t limit, std::string& text) {
+bool ReadFileStart(const std::string& path, std::size_t limit, std::string& text,
+                   std::string* refused) {
   const HANDLE in = CreateFileW(Wide(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (in == INVALID_HANDLE_VALUE) return false;
+  // Only a file on the disk is read: a pipe, a console or a device is no settings file.
+  if (GetFileType(in) != FILE_TYPE_DISK) {
+    CloseHandle(in);
+    if (refused != nullptr) *refused = "it is no regular file";
+    return false;
+  }
   text.clear();
   char buffer[4096];
   while (text.size() < limit) {

@@ -92,6 +92,23 @@ void Model::Blank(int column, int row) {
 }
 
 void Model::Put(char32_t ch) {
+  if (column_ < 0) column_ = 0;
+  // The character already stands here, whole and in this colour (a prompt written again): it
+  // changes nothing, and its glyph need not be looked up.
+  if (row_ >= 0 && row_ < kRows && column_ < kColumns) {
+    const Cell* here = &cells_[row_ * kColumns + column_];
+    if (here->ch == ch && here->colour == colour_) {
+      if (here->part == Cell::kSingle) {
+        column_ += 1;
+        return;
+      }
+      if (here->part == Cell::kLeft && column_ + 1 < kColumns && here[1].part == Cell::kRight &&
+          here[1].ch == ch && here[1].colour == colour_) {
+        column_ += 2;
+        return;
+      }
+    }
+  }
   const Glyph glyph = FindGlyph(ch);
   const int width = glyph.wide ? 2 : 1;
   if (column_ < 0) column_ = 0;

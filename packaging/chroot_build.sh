@@ -43,6 +43,8 @@ if [ ! -s "$tarball" ]; then
 fi
 
 start=$SECONDS
+# A copy left by a build that was killed goes first.
+rm -rf --one-file-system "$cache"/root.*
 root=$(mktemp -d "$cache/root.XXXXXX")
 trap 'rm -rf --one-file-system "$root"' EXIT
 tar -xf "$tarball" -C "$root"

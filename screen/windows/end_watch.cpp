@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "screen/system.h"
+#include "screen/windows/kept_file.h"
 
 namespace screen {
 namespace {
@@ -126,8 +127,12 @@ void EndWatch::Watch() {
     if (deadline_ != Clock::time_point::max()) {
       const auto left = deadline_ - Clock::now();
       if (left <= Clock::duration::zero()) {
+        // The program's end is late, but a prompt it showed is kept whatever the disk takes.
+        const int status = status_;
+        lock.unlock();
+        WaitForKeptWriting();
         std::fflush(stdout);
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status_));
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
       }
       wait = static_cast<DWORD>(
           std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);

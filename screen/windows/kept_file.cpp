@@ -1,10 +1,11 @@
 #include "screen/windows/kept_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <utility>
 
 #include "screen/system.h"
@@ -14,8 +15,32 @@
 namespace screen {
 namespace {
 
-// How long the end of the program waits for a journal still being written.
-constexpr auto kLastWrite = std::chrono::seconds(2);
+constexpr char kJournal[] = "journal";
+constexpr char kFresh[] = "journal.new";
+constexpr char kLock[] = "lock";
+constexpr char kAside[] = "journal.bad-";
+// How long an end waits for the disk before it says that it waits.
+constexpr auto kSayWaiting = std::chrono::seconds(1);
+
+// The writings of every store of the process: whether any is being written or waits to be.
+std::mutex g_pending_mutex;
+std::condition_variable g_pending_changed;
+int g_pending = 0;
+std::atomic<bool> g_said_waiting{false};
+const char* g_who = "karometteran";
+
+void Pending(int change) {
+  {
+    std::lock_guard lock(g_pending_mutex);
+    g_pending += change;
+  }
+  g_pending_changed.notify_all();
+}
+
+void SayWaiting(const char* who) {
+  if (g_said_waiting.exchange(true)) return;
+  SayOnStderr(std::string(who) + ": waiting for the disk to keep the game\n");
+}
 
 std::string Reason(DWORD error = GetLastError()) {
   wchar_t* text = nullptr;
@@ -27,6 +52,15 @@ std::string Reason(DWORD error = GetLastError()) {
   while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L'.'))
     said.pop_back();
   return said.empty() ? "error " + std::to_string(error) : Utf8(said);
+}
+
+std::string Named(const std::string& path) {
+  return "'" + path + "'";
+}
+
+// Whether a file or folder is a link of some kind (a symbolic link, a junction, a mount point).
+bool IsLink(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // Makes the folder and the folders above it.
@@ -53,10 +87,32 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   while (done < bytes.size()) {
     DWORD wrote = 0;
     const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-    if (!WriteFile(file, bytes.data() + done, part, &wrote, nullptr) || wrote == 0) return false;
+    if (!WriteFile(file, bytes.data() + done, part, &wrote, nullptr)) return false;
+    if (wrote == 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
     done += wrote;
   }
   return true;
+}
+
+// Opens a file of the folder itself, never a link's target: false (ERROR_CANT_ACCESS_FILE) where
+// the name is a link, or no file on the disk.
+HANDLE OpenOwn(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags = 0) {
+  const HANDLE file = CreateFileW(
+      path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info) || IsLink(info.dwFileAttributes) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
 }
 
 // The lock: one byte of the lock file far past its end, so that its text (which process holds
@@ -68,7 +124,7 @@ OVERLAPPED LockedByte() {
   return at;
 }
 
-// The lock file says which process holds it.
+// The lock file says which process holds it: one line, its number.
 void SayWhoHolds(HANDLE file) {
   const std::string pid = std::to_string(static_cast<long>(GetCurrentProcessId())) + "\n";
   DWORD wrote = 0;
@@ -82,9 +138,7 @@ void SayWhoHolds(HANDLE file) {
 bool KeptElsewhere(const std::string& folder, long& pid) {
   pid = 0;
   if (folder.empty()) return false;
-  const HANDLE file = CreateFileW(Wide(folder + "\\lock").c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = OpenOwn(Wide(folder + "\\" + kLock), GENERIC_READ, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) return false;
   OVERLAPPED at = LockedByte();
   bool held = false;
@@ -109,78 +163,101 @@ std::unique_ptr<JournalStore> KeptGameStore(const std::string& folder, const cha
   return std::make_unique<KeptFile>(folder, who);
 }
 
-KeptFile::KeptFile(std::string folder, const char* who)
-    : folder_(std::move(folder)), path_(folder_ + "\\journal"), who_(who) {
+KeptFile::KeptFile(std::string folder, const char* who) : folder_(std::move(folder)), who_(who) {
+  g_who = who;
   if (folder_.empty()) {
     Cannot("no folder to keep it in: LOCALAPPDATA is not set");
     return;
   }
   if (!MakeFolders(Wide(folder_))) {
-    Cannot(folder_ + ": " + Reason());
+    Cannot(Named(folder_) + ": " + Reason());
     return;
   }
-  const std::string lock = folder_ + "\\lock";
-  const HANDLE file = CreateFileW(Wide(lock).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A folder that is a link could lead anywhere: what it holds is not the game's.
+  if (IsLink(GetFileAttributesW(Wide(folder_).c_str()))) {
+    Cannot(Named(folder_) + " is a link, not a folder of its own");
+    return;
+  }
+  usable_ = true;
+  const HANDLE file = OpenOwn(In(kLock), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
   if (file == INVALID_HANDLE_VALUE) {
-    Cannot(lock + ": " + Reason());
+    // A read-only disk: what was kept still comes back.
+    Cannot(Named(folder_ + "\\" + kLock) + ": " + Reason());
     return;
   }
   OVERLAPPED at = LockedByte();
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     const DWORD error = GetLastError();
     CloseHandle(file);
-    Cannot(error == ERROR_LOCK_VIOLATION ? "another window of the game keeps its game in " + folder_
-                                         : lock + ": " + Reason(error));
+    Cannot(error == ERROR_LOCK_VIOLATION
+               ? "another window of the game keeps its game in " + Named(folder_)
+               : Named(folder_ + "\\" + kLock) + ": " + Reason(error));
+    usable_ = false;  // its game is the other window's: neither read nor written here
     return;
   }
   lock_ = file;
   SayWhoHolds(file);
-  writing_ = std::make_shared<Writing>();
-  writing_->path = Wide(path_);
 }
 
 KeptFile::~KeptFile() {
   if (writer_.joinable()) {
-    bool done;
     {
-      std::unique_lock lock(writing_->mutex);
-      done = writing_->changed.wait_for(lock, kLastWrite, [this] { return !writing_->running; });
+      std::unique_lock lock(mutex_);
+      stop_ = true;
+      changed_.notify_all();
+      if (!changed_.wait_for(lock, kSayWaiting, [this] { return next_.empty() && !busy_; })) {
+        SayWaiting(who_);
+      }
     }
-    if (done) {
-      writer_.join();
-    } else {
-      writer_.detach();  // the disk hangs: the program ends without waiting for it
-    }
+    writer_.join();
   }
   if (lock_ != INVALID_HANDLE_VALUE) CloseHandle(lock_);
+}
+
+bool KeptFile::keeping() const {
+  std::lock_guard lock(mutex_);
+  return lock_ != INVALID_HANDLE_VALUE && !failed_;
 }
 
 void KeptFile::Cannot(const std::string& why) {
   if (said_) return;
   said_ = true;
-  std::fprintf(stderr, "%s: the game cannot be kept (%s); it plays on, but will not come back\n",
+  std::fprintf(stderr,
+               "%s: the game cannot be kept (%s); it plays on, but what follows will not "
+               "come back\n",
                who_, why.c_str());
   std::fflush(stderr);
 }
 
+std::wstring KeptFile::In(const char* name) const {
+  return Wide(folder_ + "\\" + name);
+}
+
 bool KeptFile::Load(std::string& file) {
-  if (!keeping()) return false;
-  const HANDLE in = CreateFileW(writing_->path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!usable_) return false;
+  const HANDLE in = OpenOwn(In(kJournal), GENERIC_READ, OPEN_EXISTING);
   if (in == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-      Cannot(path_ + ": " + Reason(error));
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    // Unreadable, or a link: left as it is, and never written over.
+    Cannot(Named(folder_ + "\\" + kJournal) + " is not read: " +
+           (error == ERROR_CANT_ACCESS_FILE ? "it is a link, or no file" : Reason(error)));
+    std::lock_guard lock(mutex_);
+    failed_ = true;
     return false;
   }
   file.clear();
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(in, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+    if (!ReadFile(in, buffer, sizeof buffer, &got, nullptr)) {
+      Cannot(Named(folder_ + "\\" + kJournal) + " is not read: " + Reason());
+      CloseHandle(in);
+      std::lock_guard lock(mutex_);
+      failed_ = true;
+      return false;
+    }
+    if (got == 0) break;
     file.append(buffer, got);
     if (file.size() > kMaxJournalBytes) break;  // the reader turns it down as it is
   }
@@ -189,100 +266,173 @@ bool KeptFile::Load(std::string& file) {
 }
 
 void KeptFile::Replace(const std::string& file) {
-  Give(std::optional<std::string>(file), std::string());
+  Work work;
+  work.whole = std::optional<std::string>(file);
+  Give(std::move(work));
 }
 
 void KeptFile::Append(const std::string& bytes) {
-  Give(std::nullopt, bytes);
+  Work work;
+  work.added = bytes;
+  Give(std::move(work));
 }
 
 void KeptFile::Forget() {
-  Give(std::optional<std::string>(), std::string());
+  Work work;
+  work.whole = std::optional<std::string>();
+  Give(std::move(work));
 }
 
-void KeptFile::Give(std::optional<std::optional<std::string>> whole, const std::string& added) {
-  if (!keeping()) return;
+void KeptFile::Give(Work work) {
   std::string failure;
   {
-    std::lock_guard lock(writing_->mutex);
-    if (whole) {
-      // A whole journal, or none, replaces whatever waited.
-      writing_->whole = std::move(whole);
-      writing_->added.clear();
-    } else if (writing_->whole && *writing_->whole) {
-      **writing_->whole += added;
+    std::unique_lock lock(mutex_);
+    if (lock_ == INVALID_HANDLE_VALUE || failed_) return;
+    // What was given before must be on the disk first: a kill loses at most this prompt.
+    changed_.wait(lock, [this] { return (next_.empty() && !busy_) || failed_; });
+    if (failed_) {
+      failure = std::exchange(failure_, std::string());
     } else {
-      writing_->added += added;
-    }
-    writing_->due = true;
-    failure = std::exchange(writing_->failure, std::string());
-    if (!writing_->running) {
-      if (writer_.joinable()) writer_.join();  // ended, or ending: it runs no more
-      writing_->running = true;
-      writer_ = std::thread(Write, writing_);
+      next_ = std::move(work);
+      Pending(1);
+      if (!writer_.joinable()) writer_ = std::thread(&KeptFile::Write, this);
     }
   }
-  writing_->changed.notify_all();
+  changed_.notify_all();
   if (!failure.empty()) Cannot(failure);
 }
 
 void KeptFile::Flush() {
-  if (!writer_.joinable()) return;
-  std::unique_lock lock(writing_->mutex);
-  writing_->changed.wait_for(lock, kLastWrite, [this] { return !writing_->running; });
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return (next_.empty() && !busy_) || failed_; });
+  if (!failure_.empty()) {
+    const std::string failure = std::exchange(failure_, std::string());
+    lock.unlock();
+    Cannot(failure);
+  }
 }
 
 std::string KeptFile::SetAside() {
-  if (!keeping()) return std::string();
+  if (!usable_) return std::string();
   Flush();
+  {
+    std::lock_guard lock(mutex_);
+    if (lock_ == INVALID_HANDLE_VALUE || failed_) return std::string();
+  }
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_s(&local, &now);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  // A new name sorts after every one before it, so that the oldest are the first.
+  const std::vector<std::string> before = Asides();
   for (int n = 0; n < 100; ++n) {
-    std::string aside = path_ + ".bad-" + stamp + (n > 0 ? "-" + std::to_string(n) : "");
+    char suffix[8] = "";
+    if (n > 0) std::snprintf(suffix, sizeof suffix, "-%02d", n);
+    const std::string aside = kAside + std::string(stamp) + suffix;
+    if (!before.empty() && aside <= before.back()) continue;
     // Never over an earlier one: without MOVEFILE_REPLACE_EXISTING a taken name fails.
-    if (MoveFileExW(writing_->path.c_str(), Wide(aside).c_str(), MOVEFILE_WRITE_THROUGH))
-      return aside;
+    if (MoveFileExW(In(kJournal).c_str(), In(aside.c_str()).c_str(), MOVEFILE_WRITE_THROUGH)) {
+      DropOldAsides();
+      return folder_ + "\\" + aside;
+    }
     if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) continue;
     break;
   }
   return std::string();
 }
 
-// The writer's thread: writes what is due, and ends when nothing more is.
-void KeptFile::Write(std::shared_ptr<Writing> writing) {
-  std::unique_lock lock(writing->mutex);
-  while (writing->due) {
-    std::optional<std::optional<std::string>> whole = std::exchange(writing->whole, std::nullopt);
-    const std::string added = std::exchange(writing->added, std::string());
-    writing->due = false;
+// The journals set aside, by name: dated, they sort as they came.
+std::vector<std::string> KeptFile::Asides() const {
+  std::vector<std::string> asides;
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = FindFirstFileW(Wide(folder_ + "\\" + kAside + "*").c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return asides;
+  do {
+    asides.push_back(Utf8(found.cFileName));
+  } while (FindNextFileW(listing, &found));
+  FindClose(listing);
+  std::sort(asides.begin(), asides.end());
+  return asides;
+}
+
+// The oldest journals set aside beyond the last kAsideKept are removed.
+void KeptFile::DropOldAsides() {
+  const std::vector<std::string> asides = Asides();
+  for (std::size_t i = 0; i + kAsideKept < asides.size(); ++i)
+    DeleteFileW(In(asides[i].c_str()).c_str());
+}
+
+// The writer's thread: writes what is given, one writing at a time, until the store goes.
+void KeptFile::Write() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !next_.empty() || stop_; });
+    if (next_.empty()) return;
+    const Work work = std::exchange(next_, Work{});
+    busy_ = true;
     lock.unlock();
-    bool stored = true;
-    if (whole && *whole) {
-      stored = Store(*writing, **whole);
-    } else if (whole && !DeleteFileW(writing->path.c_str()) &&
-               GetLastError() != ERROR_FILE_NOT_FOUND) {
-      stored = false;
-    }
-    if (stored && !added.empty()) stored = Add(*writing, added);
-    const DWORD error = GetLastError();
-    const std::string failure = stored ? std::string() : Utf8(writing->path) + ": " + Reason(error);
+    std::string failure;
+    const bool done = Do(work, failure);
     lock.lock();
-    if (!stored) writing->failure = failure;
+    busy_ = false;
+    if (!done) {
+      failed_ = true;
+      failure_ = failure;
+    }
+    Pending(-1);
+    changed_.notify_all();
   }
-  writing->running = false;
-  writing->changed.notify_all();
+}
+
+bool KeptFile::Do(const Work& work, std::string& failure) {
+  if (work.whole) {
+    if (*work.whole) {
+      if (!Store(**work.whole)) {
+        failure = Named(folder_ + "\\" + kJournal) + ": " + Reason();
+        return false;
+      }
+    } else if (!DeleteFileW(In(kJournal).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+      failure = Named(folder_ + "\\" + kJournal) + ": " + Reason();
+      return false;
+    }
+  }
+  if (!work.added.empty() && !Add(work.added)) {
+    failure = Named(folder_ + "\\" + kJournal) + ": " + Reason();
+    return false;
+  }
+  return true;
+}
+
+// A new file, made here and nowhere else (whatever stood at its name is removed, never written
+// through), written through and flushed to the disk, and moved over the old one with the move
+// written through too: a crash or a power cut at any moment leaves the old journal or the new
+// one, whole.
+bool KeptFile::Store(const std::string& file) {
+  const std::wstring fresh = In(kFresh);
+  if (!DeleteFileW(fresh.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+  const HANDLE out = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return false;
+  const bool written = WriteAll(out, file) && FlushFileBuffers(out);
+  DWORD error = GetLastError();
+  const bool closed = CloseHandle(out);
+  if (written && closed &&
+      MoveFileExW(fresh.c_str(), In(kJournal).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  if (written) error = GetLastError();
+  DeleteFileW(fresh.c_str());
+  SetLastError(error);
+  return false;
 }
 
 // The bytes added at the end of the journal, written through and flushed: a crash leaves the
 // journal with them, without them, or with a beginning of them, which its reader takes for a
 // kill's.
-bool KeptFile::Add(const Writing& writing, const std::string& bytes) {
+bool KeptFile::Add(const std::string& bytes) {
   const HANDLE out =
-      CreateFileW(writing.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+      OpenOwn(In(kJournal), FILE_APPEND_DATA, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH);
   if (out == INVALID_HANDLE_VALUE) return false;
   const bool written = WriteAll(out, bytes) && FlushFileBuffers(out);
   const DWORD error = GetLastError();
@@ -291,25 +441,12 @@ bool KeptFile::Add(const Writing& writing, const std::string& bytes) {
   return written;
 }
 
-// A new file, written through to the disk, moved over the old one with the move written through
-// too: a crash or a power cut at any moment leaves the old journal or the new one, whole.
-bool KeptFile::Store(const Writing& writing, const std::string& file) {
-  const std::wstring fresh = writing.path + L".new";
-  const HANDLE out = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return false;
-  const bool written = WriteAll(out, file) && FlushFileBuffers(out);
-  const DWORD error = GetLastError();
-  const bool closed = CloseHandle(out);
-  if (!written || !closed ||
-      !MoveFileExW(fresh.c_str(), writing.path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD failed = written ? GetLastError() : error;
-    DeleteFileW(fresh.c_str());
-    SetLastError(failed);
-    return false;
+void WaitForKeptWriting() {
+  std::unique_lock lock(g_pending_mutex);
+  if (!g_pending_changed.wait_for(lock, kSayWaiting, [] { return g_pending == 0; })) {
+    SayWaiting(g_who);
   }
-  return true;
+  g_pending_changed.wait(lock, [] { return g_pending == 0; });
 }
 
 }  // namespace screen

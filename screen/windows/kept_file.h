@@ -1,18 +1,29 @@
-// The store of the kept game on Windows, with the promises of the POSIX one: the file "journal"
-// in a folder of its own, locked by the one program that keeps its game there (its lock file
-// says which process), replaced as a new file written through to the disk and moved over the
-// old one, or added to at its end and flushed, on a thread of its own so that no key waits for
-// the disk. Paths are UTF-8 in the program, UTF-16 to Windows, so any folder name serves.
+// The store of the kept game on Windows, with the promises of the POSIX one
+// (screen/posix/kept_file.h): the file "journal" in a folder of its own (the state folder),
+// locked by the one program that keeps its game there (its lock file says which process). A
+// prompt's chunk is added at the end of the journal, written through and flushed; a journal
+// begun afresh is written as a new file, flushed and moved over the old one. One writer thread,
+// started at the first prompt and living as long as the store, does the writing: no key waits
+// for the disk, except that a prompt waits until the one before it is on the disk, so that a
+// kill loses at most the prompt being written, and every end waits for the last one.
+//
+// Nothing it did not make is written over or through: the folder and its files are used only
+// where they are no link (a reparse point: a symbolic link or a junction), new files are created
+// exclusively, and only a file on the disk is read. A journal it cannot read is left as it is,
+// and nothing more is kept. The last few journals set aside are kept, the oldest removed. Paths
+// are UTF-8 in the program and UTF-16 to Windows, so that any folder name serves.
 #pragma once
 
 #include <windows.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "screen/units/keeper.h"
 
@@ -20,16 +31,21 @@ namespace screen {
 
 class KeptFile final : public JournalStore {
  public:
+  // How many journals set aside are kept at most.
+  static constexpr std::size_t kAsideKept = 5;
+
   // The folder, made when missing; an empty one keeps nothing. Says once on stderr, after
   // "who: ", when the game cannot be kept.
   KeptFile(std::string folder, const char* who);
-  // Waits a moment at most for the last writing to end.
+  // Waits until all that was given is on the disk, however long that takes, saying so in one
+  // line on stderr when it takes over a second.
   ~KeptFile() override;
   KeptFile(const KeptFile&) = delete;
   KeptFile& operator=(const KeptFile&) = delete;
 
-  // Whether the game can be kept: the folder is there and no other program keeps its game in it.
-  bool keeping() const override { return lock_ != INVALID_HANDLE_VALUE; }
+  // Whether what it is given is written: the folder is there, no other program keeps its game in
+  // it, and nothing failed.
+  bool keeping() const override;
 
   bool Load(std::string& file) override;
   void Replace(const std::string& file) override;
@@ -37,38 +53,46 @@ class KeptFile final : public JournalStore {
   void Forget() override;
   std::string SetAside() override;
 
-  // Waits until what was given to be written has been written (or a moment has passed).
+  // Waits until what was given has been written.
   void Flush();
 
  private:
-  // What the writer's thread shares with the program's: kept alive by both, so that a thread
-  // left writing to a disk that hangs outlives the store safely.
-  struct Writing {
-    std::wstring path;
-    std::mutex mutex;
-    std::condition_variable changed;
-    // What to write next: a whole journal (or nullopt for none) in place of the one kept, and
-    // bytes to add at the end of it.
+  // One writing: a whole journal (or none) in place of the one kept, then bytes added at its end.
+  struct Work {
     std::optional<std::optional<std::string>> whole;
     std::string added;
-    bool due = false;      // whether something waits to be written
-    bool running = false;  // whether the writer's thread runs: only while there is writing
-    std::string failure;   // why the last writing failed, for the program's thread to say
+    bool empty() const { return !whole && added.empty(); }
   };
 
   void Cannot(const std::string& why);
-  void Give(std::optional<std::optional<std::string>> whole, const std::string& added);
-  static void Write(std::shared_ptr<Writing> writing);
-  static bool Store(const Writing& writing, const std::string& file);
-  static bool Add(const Writing& writing, const std::string& bytes);
+  void Give(Work work);
+  void Write();
+  bool Do(const Work& work, std::string& failure);
+  bool Store(const std::string& file);
+  bool Add(const std::string& bytes);
+  std::wstring In(const char* name) const;
+  std::vector<std::string> Asides() const;
+  void DropOldAsides();
 
   std::string folder_;
-  std::string path_;
   const char* who_;
-  HANDLE lock_ = INVALID_HANDLE_VALUE;
+  bool usable_ = false;                 // the folder is there and no link: its journal may be read
+  HANDLE lock_ = INVALID_HANDLE_VALUE;  // held while this program keeps its game in the folder
   bool said_ = false;
-  std::shared_ptr<Writing> writing_;
-  std::thread writer_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  Work next_;            // what waits to be written
+  bool busy_ = false;    // whether the writer is writing
+  bool failed_ = false;  // a writing failed: nothing more is written
+  bool stop_ = false;    // the store is going: the writer ends once all is written
+  std::string failure_;  // why, for the program's thread to say
+  std::thread writer_;   // started at the first writing
 };
+
+// Waits until no journal of this process is being written or waits to be (the end watch, before
+// it ends the process), however long that takes, saying so in one line on stderr when it takes
+// over a second.
+void WaitForKeptWriting();
 
 }  // namespace screen

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,6 +341,8 @@ void KeptFile::DropOldAsides() {
 
 // The writer's thread: writes what is given, one writing at a time, until the store goes.
 void KeptFile::Write() {
+  // Named, so that a look at the process tells the writer from the sound and the window.
+  pthread_setname_np(pthread_self(), "keeper");
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !next_.empty() || stop_; });

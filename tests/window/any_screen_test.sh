@@ -6,14 +6,15 @@ source "$(dirname "$0")/x_session.sh"
 
 for depth in 8 15 16 30; do
   x_start 1600x1000 "$depth"
-  # Fewer than 8 bits a colour keep the palette's levels only to within a few: 5 or 6 bits (and
-  # the capture's reading of them) to within 4 %, the 3 bits of an 8-bit true-colour screen
-  # to within 8 %. The palette's colours lie a third of the range apart.
+  # Other than 8 bits a colour hold the palette's shades only to the screen's levels: the
+  # reference is brought to them, and the capture's reading of them may be off by a hair.
   case $depth in
-    8) X_FUZZ=8% ;;
-    15 | 16) X_FUZZ=4% ;;
-    *) X_FUZZ=0 ;;
+    8) X_LEVELS="7 7 3" ;;
+    15) X_LEVELS="31 31 31" ;;
+    16) X_LEVELS="31 63 31" ;;
+    30) X_LEVELS="1023 1023 1023" ;;
   esac
+  X_FUZZ=0.5%
   x_launch "depth-$depth" "$BUILD_DIR/karometteran"
   x_play "depth-$depth-deal" "3"
   x_play "depth-$depth-lifted" "1"
@@ -22,7 +23,7 @@ for depth in 8 15 16 30; do
   [ "$STATUS" = 0 ] || fail "depth $depth: status $STATUS"
   x_stop
 done
-X_FUZZ=0
+X_FUZZ=0 X_LEVELS=
 
 # No window manager: SDL takes full screen as granted, the window keeps its size.
 x_start 1600x1000

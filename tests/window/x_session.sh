@@ -191,16 +191,25 @@ x_play() {
 x_rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/${1:-$PID}/status"; }
 
 # x_threads [PID]: how many threads the program runs, besides the thread that watches for its
-# end (which sleeps till a signal comes).
+# end (which sleeps till a signal comes) and the kept game's writer (which sleeps till a prompt).
 x_threads() {
-  cat "/proc/${1:-$PID}/task/"*/comm 2>/dev/null | grep -vxc 'end watch'
+  cat "/proc/${1:-$PID}/task/"*/comm 2>/dev/null | grep -vxc -e 'end watch' -e keeper
 }
 
 # Processor time of the program's main thread in nanoseconds.
 cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }
 
-# x_idle [PID]: waits until the program sits in a read: its main thread asleep and using no
-# processor time for 0.3 s. False after 20 s.
+# x_timed_wait PID: whether the main thread sleeps in a poll with a time-out, as a paced pause
+# does (a step of the replay): a read waits in one without. On a busy machine a pause can pass
+# 0.3 s without a wake-up, so asleep and idle alone would take it for a read.
+x_timed_wait() {
+  local call
+  read -r -a call <"/proc/$1/task/$1/syscall" 2>/dev/null || return 1
+  [ "${call[0]}" = 7 ] && [ "${call[3]}" != 0xffffffff ] && [ "${call[3]}" != 0xffffffffffffffff ]
+}
+
+# x_idle [PID]: waits until the program sits in a read: its main thread asleep, using no
+# processor time for 0.3 s, and in no timed pause. False after 20 s.
 x_idle() {
   local pid=${1:-$PID} before after state end=$((SECONDS + 20))
   sleep 0.1
@@ -209,7 +218,9 @@ x_idle() {
     sleep 0.3
     after=$(cpu_ns "$pid" 2>/dev/null) || return 1
     state=$(sed 's/.*) //' "/proc/$pid/task/$pid/stat" | cut -d ' ' -f 1)
-    if [ "$state" = S ] && [ $((after - before)) -lt 1000000 ]; then return 0; fi
+    if [ "$state" = S ] && [ $((after - before)) -lt 1000000 ] && ! x_timed_wait "$pid"; then
+      return 0
+    fi
   done
   return 1
 }
@@ -250,9 +261,12 @@ x_place() {
   [ $((PW % 640)) = 0 ] && [ $((PW / 640 * 400)) = "$PH" ] && PSCALE=$((PW / 640))
 }
 
-# How far a window's colour may be from the reference's: none, except on a screen whose pixels
-# hold fewer than 8 bits a colour (15 and 16 bits), where a test sets it.
+# How far a window's colour may be from the reference's: none, except where a test sets it.
 X_FUZZ=0
+# On a screen whose pixels hold other than 8 bits a colour, the largest value of its red, green
+# and blue ("7 7 3" for 3, 3 and 2 bits): the reference is brought to those levels, rounded as
+# the game converts, before it is compared.
+X_LEVELS=
 
 # x_compare LABEL REFERENCE_PNG [WIN]: the window must show the reference picture where x_place
 # puts it, on black: exactly, every pixel a square, at a whole scale; else with the centre of
@@ -284,6 +298,14 @@ x_compare() {
   fi
   convert -size "${WIDTH}x${HEIGHT}" xc:black \( "$ref" -sample "${w}x${h}!" \) \
     -geometry "+$x+$y" -composite "$WORK/$label.expected.png"
+  if [ -n "$X_LEVELS" ]; then
+    local tops channels=(R G B) levels=() c
+    read -r -a tops <<<"$X_LEVELS"
+    for c in 0 1 2; do
+      levels+=(-channel "${channels[c]}" -fx "round(u*${tops[c]})/${tops[c]}")
+    done
+    convert "$WORK/$label.expected.png" "${levels[@]}" +channel "$WORK/$label.expected.png"
+  fi
   local differ
   differ=$(compare -metric AE -fuzz "$X_FUZZ" "$WORK/$label.expected.png" "$cap" null: 2>&1)
   if [ "$differ" != 0 ]; then

@@ -42,6 +42,24 @@ SDL_Rect WholeMultiple(const Placement& place, const Rect& from) {
                   from.h * scale};
 }
 
+// Blackens what the picture at `picture` leaves of the surface: the bands above and below it
+// and the sides beside it. The picture's own pixels are written whole after, so they are not
+// written twice (at twice the picture's size, 4 MB more to write at the start).
+void FillSurround(SDL_Surface* surface, const Rect& picture) {
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const int top = std::clamp(picture.y, 0, surface->h);
+  const int bottom = std::clamp(picture.y + picture.h, top, surface->h);
+  const int left = std::clamp(picture.x, 0, surface->w);
+  const int right = std::clamp(picture.x + picture.w, left, surface->w);
+  const SDL_Rect bands[4] = {{0, 0, surface->w, top},
+                             {0, bottom, surface->w, surface->h - bottom},
+                             {0, top, left, bottom - top},
+                             {right, top, surface->w - right, bottom - top}};
+  for (const SDL_Rect& band : bands) {
+    if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
+  }
+}
+
 // Whether the surface's pixels are 0xRRGGBB, which the picture is written into directly.
 bool IsRgb(const SDL_Surface* surface) {
   const SDL_PixelFormat* format = surface->format;
@@ -222,7 +240,7 @@ void SdlVideo::Present() {
   const Placement place = PlacePicture(width, height, fit_);
   if (damaged_ || surface != surface_ || place.rect != place_) {
     // All of it, on a black surround.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    FillSurround(surface, place.rect);
     Draw(surface, place, Rect{0, 0, kWidth, kHeight});
     Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
     surface_ = surface;

@@ -203,6 +203,17 @@ bool SoundPlays(pid_t pid) {
   return plays;
 }
 
+// The counts of a process's main thread alone (the thread whose id is the process's).
+Counts MainThreadCounts(pid_t pid) {
+  const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+  const std::string status = ReadWhole(task + "/status");
+  Counts c;
+  c.cpu_s = std::strtod(ReadWhole(task + "/schedstat").c_str(), nullptr) / 1e9;
+  c.switches = static_cast<double>(StatusField(status, "voluntary_ctxt_switches") +
+                                   StatusField(status, "nonvoluntary_ctxt_switches"));
+  return c;
+}
+
 // The machine's load average over the last minute.
 double LoadAverage() {
   return std::strtod(ReadWhole("/proc/loadavg").c_str(), nullptr);
@@ -528,6 +539,8 @@ class Run {
 
   pid_t pid() const { return pid_; }
   Counts Count() const { return counters_->Read(); }
+  // The main thread's alone, from /proc.
+  Counts MainThread() const { return MainThreadCounts(pid_); }
 
   // Where the picture is now, once the window has settled (in full screen, say).
   void Remeasure() {
@@ -580,6 +593,7 @@ struct Figures {
   std::vector<double> start_ms;
   std::vector<double> idle_cpu_pct, wakeups_per_s;
   std::vector<double> key_cpu_us, key_switches;
+  std::vector<double> key_main_cpu_us, key_main_switches;  // the main thread's share
   std::vector<double> lift_med, lift_max, move_med, move_max, refused_med, refused_max;
   std::vector<double> pause_med, pause_worst_dev_pct, pause_within;
   std::vector<double> replay_cpu_pct, replay_wakeups_per_s;
@@ -734,7 +748,7 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   // Keys, at irregular intervals so that they fall on every phase of the display refresh.
   std::vector<double> lift, move, refused;
   std::uniform_int_distribution<int> gap_ms(20, 45);
-  const Counts keys_before = run.Count();
+  const Counts keys_before = run.Count(), main_before = run.MainThread();
   std::size_t typed = 0;
   for (const Step& step : script.keys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms(random)));
@@ -747,6 +761,9 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
   const Counts keys = run.Count() - keys_before;
   f.key_cpu_us.push_back(1e6 * keys.cpu_s / static_cast<double>(typed));
   f.key_switches.push_back(keys.switches / static_cast<double>(typed));
+  const Counts main = run.MainThread() - main_before;
+  f.key_main_cpu_us.push_back(1e6 * main.cpu_s / static_cast<double>(typed));
+  f.key_main_switches.push_back(main.switches / static_cast<double>(typed));
   f.lift_med.push_back(Median(lift));
   f.lift_max.push_back(Max(lift));
   f.move_med.push_back(Median(move));
@@ -792,7 +809,9 @@ std::string Table(const std::vector<Row>& rows, const Conditions& c) {
          "verdict |\n";
   out << "|---|---:|---:|---:|---:|---:|---|---|\n";
   for (const Row& r : rows) {
-    std::string verdict = std::isnan(r.game) ? "-" : r.target_met ? "ok" : "MISSES target";
+    std::string verdict = std::isnan(r.game) || r.target == "(shown)" ? "-"
+                          : r.target_met                              ? "ok"
+                                                                      : "MISSES target";
     if (r.ratio_judged && !std::isnan(r.game) &&
         !(r.game <= 1.5 * r.ref || r.game <= r.ref + 1e-9)) {
       verdict += ", above 1.5 x reference";
@@ -862,6 +881,12 @@ std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
       false, 0);
   add("context switches per key", &Figures::key_switches, "", "<= 2 x floor", within_of_floor(2),
       false, 2);
+  // Where the rest goes: the game's other threads are the sound's and the keeper's.
+  const Judge shown = [](double, double, double) { return true; };
+  add("of which the main thread, CPU per key", &Figures::key_main_cpu_us, "µs", "(shown)", shown,
+      false, 0);
+  add("of which the main thread, context switches per key", &Figures::key_main_switches, "",
+      "(shown)", shown, false, 2);
   const auto keys = [&](const std::string& what, Series median, Series worst) {
     add("key to pixels, " + what + ", median", median, "ms", "<= 1.3 x floor", within_of_floor(1.3),
         true, 2);

@@ -61,6 +61,12 @@ head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-
   fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file names no GPL-2+ licence"
 cmp -s "$SOURCE_DIR/LICENSE" /usr/share/common-licenses/GPL-2 || fail "LICENSE is not the GPL-2's text"
+# No address in the package's metadata under a domain reserved for examples or tests, which
+# resolves nowhere: the maintainer, the contact, the app id, a screenshot.
+reserved='[@./]example\.(org|com|net)|\.(example|invalid|test|localhost)([^a-z.]|$)'
+placeholders=$(grep -rnE "$reserved" "$SOURCE_DIR/debian" "$SOURCE_DIR/packaging" \
+  "$SOURCE_DIR/CMakeLists.txt"; dpkg-deb -f "$DEB" | grep -nE "$reserved")
+[ -z "$placeholders" ] || fail "addresses at reserved domains: $placeholders"
 
 # Reproducible: two fresh clones of the last commit, in folders of different names, make the
 # same package byte for byte, one by make package, the other by dpkg-buildpackage run in the

@@ -34,7 +34,7 @@ if dpkg-query -W -f='${Status}' karometteran 2>/dev/null | grep -q 'ok installed
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/autopkgtest.XXXXXX")
 # However the tests end, the package does not stay on the machine.
-trap '"${as_root[@]}" dpkg --purge karometteran >/dev/null 2>&1; rm -rf "$work"' EXIT
+trap '"${as_root[@]}" dpkg --purge karometteran >/dev/null 2>&1; "${as_root[@]}" rm -rf "$work"' EXIT
 
 "${as_root[@]}" autopkgtest --output-dir "$work/out" --summary-file "$work/summary" \
   "${debs[0]}" "${dscs[0]}" -- null >"$work/log" 2>&1

@@ -1,12 +1,17 @@
 // The game kept in the browser's storage between visits: the program's journal (see the
-// runtime's keeper) stored in the origin's localStorage at every prompt and again when the page
-// is hidden or left, so a reload, a closed tab or one the browser discarded comes back where
-// it was; and the page's F10 choice. One tab keeps the game at a time (a Web Lock); another
-// plays without. Where the storage is refused, the game plays as before and says so once. The
-// program reaches it as Module.keep (page_store.cpp).
+// runtime's keeper) in the origin's IndexedDB, each prompt's addition written at once in a
+// transaction of strict durability, so that a reload, a closed tab, one the browser discarded
+// or a browser killed comes back where it was; and the page's F10 choice (in localStorage). One
+// tab keeps the game at a time (a Web Lock); another plays without. Where the storage is
+// refused or full, the game plays as before and says so once. The last few journals set aside
+// are kept, the oldest removed. The program reaches it as Module.keep (page_store.cpp).
 
 export const keep = (() => {
-  const JOURNAL = 'karometteran.journal';
+  const DATABASE = 'karometteran';
+  const PIECES = 'journal'; // the journal kept, in pieces: a whole journal, then what was added
+  const ASIDE = 'aside'; // journals set aside, by name
+  const ASIDE_KEPT = 5;
+  const EARLIER = 'karometteran.journal'; // where earlier versions kept it, in localStorage
   const WHOLE = 'karometteran.whole';
   const LOCK = 'karometteran.journal';
 
@@ -14,55 +19,145 @@ export const keep = (() => {
   const state = {
     keeping: false, // whether this tab keeps the game
     refused: null, // why it cannot, once said
-    saves: 0, // journals stored
+    saves: 0, // writings given
+    written: 0, // writings on the disk
   };
 
-  let storage = null;
-  let storageRefused = ''; // why there is none, said when the game would be kept
+  let settings = null; // localStorage, for F10's choice and the journal of earlier versions
   try {
-    storage = window.localStorage;
-    storage.setItem(WHOLE + '.probe', '1');
-    storage.removeItem(WHOLE + '.probe');
-  } catch (error) {
-    storage = null;
-    storageRefused = error.name;
+    settings = window.localStorage;
+  } catch {
+    settings = null;
   }
 
   function cannot(why) {
     if (state.refused) return;
     state.refused = why;
     console.warn(
-      `karometteran: the game cannot be kept (${why}); it plays on, but will not come back`,
+      `karometteran: the game cannot be kept (${why}); it plays on, but what follows will not come back`,
     );
   }
 
-  // Bytes to text for the storage, and back.
-  function encode(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192) {
-      text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    }
-    return btoa(text);
+  // Why a writing failed, as the player is told it.
+  function failure(error) {
+    const name = error?.name ?? 'an error';
+    return name === 'QuotaExceededError'
+      ? "the page's storage is full"
+      : `the page's storage refuses it: ${name}`;
   }
-  function decode(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+
+  let db = null;
+  let failed = false; // a writing failed: nothing more is written, lest a piece be missing
+
+  function request(r) {
+    return new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+  }
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = window.indexedDB.open(DATABASE, 1);
+      opening.onupgradeneeded = () => {
+        opening.result.createObjectStore(PIECES, {autoIncrement: true});
+        opening.result.createObjectStore(ASIDE);
+      };
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+      opening.onblocked = () => reject(new DOMException('blocked', 'InvalidStateError'));
+    });
+  }
+
+  // A writing on the disk before it is said done: strict durability.
+  function writing(stores, work) {
+    state.saves++;
+    if (failed || db === null) return;
+    let transaction;
+    try {
+      transaction = db.transaction(stores, 'readwrite', {durability: 'strict'});
+      work(transaction);
+    } catch (error) {
+      failed = true;
+      cannot(failure(error));
+      return;
+    }
+    transaction.oncomplete = () => state.written++;
+    transaction.onabort = () => {
+      failed = true;
+      cannot(failure(transaction.error));
+    };
+  }
+
+  function joined(pieces) {
+    const bytes = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+    let at = 0;
+    for (const piece of pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
     return bytes;
   }
 
+  // Bytes from the text earlier versions kept (base64), or its own bytes when it is none.
+  function decode(text) {
+    try {
+      const binary = atob(text);
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      return bytes;
+    } catch {
+      return new TextEncoder().encode(text); // not even base64: the program sets it aside
+    }
+  }
+
+  // The journal of an earlier version, in localStorage, moved into the database; one too big
+  // for the database is cleared, said in one line.
+  async function moveEarlier(pieces) {
+    let text = null;
+    try {
+      text = settings?.getItem(EARLIER) ?? null;
+    } catch {
+      text = null;
+    }
+    if (text === null) return pieces;
+    if (pieces.length === 0) {
+      const bytes = decode(text);
+      try {
+        const transaction = db.transaction(PIECES, 'readwrite', {durability: 'strict'});
+        transaction.objectStore(PIECES).add(bytes);
+        await new Promise((resolve, reject) => {
+          transaction.oncomplete = resolve;
+          transaction.onabort = () => reject(transaction.error);
+        });
+        pieces = [bytes];
+      } catch (error) {
+        console.warn(
+          `karometteran: the game kept by an earlier version (${text.length} bytes) is too big ` +
+            `to move (${failure(error)}): it is cleared`,
+        );
+      }
+    }
+    settings.removeItem(EARLIER);
+    return pieces;
+  }
+
+  let loaded = null; // the journal found at the start
   // Settles with whether this tab keeps the game: it has the storage and the lock, which it
-  // holds until it goes.
-  function open() {
-    if (!storage) {
-      cannot(`the browser refuses the page its storage: ${storageRefused}`);
-      return Promise.resolve(false);
+  // holds until it goes; the journal kept is read meanwhile.
+  async function open() {
+    try {
+      if (!window.indexedDB) throw new DOMException('no IndexedDB', 'NotSupportedError');
+      db = await openDatabase();
+    } catch (error) {
+      cannot(`the browser refuses the page its storage: ${error?.name ?? error}`);
+      return false;
     }
-    if (!navigator.locks) {
-      state.keeping = true; // no locks to be had: the one tab there usually is keeps it
-      return Promise.resolve(true);
-    }
-    return new Promise((resolve) => {
+    const locked = await new Promise((resolve) => {
+      if (!navigator.locks) {
+        resolve(true); // no locks to be had: the one tab there usually is keeps it
+        return;
+      }
       navigator.locks
         .request(LOCK, {ifAvailable: true}, (lock) => {
           if (!lock) {
@@ -70,7 +165,6 @@ export const keep = (() => {
             resolve(false);
             return undefined;
           }
-          state.keeping = true;
           resolve(true);
           return new Promise(() => {}); // held for the page's life
         })
@@ -79,22 +173,24 @@ export const keep = (() => {
           resolve(false);
         });
     });
+    if (!locked) return false;
+    try {
+      const reading = db.transaction(PIECES, 'readonly');
+      let pieces = await request(reading.objectStore(PIECES).getAll());
+      pieces = await moveEarlier(pieces.map((piece) => new Uint8Array(piece)));
+      loaded = pieces.length === 0 ? null : joined(pieces);
+    } catch (error) {
+      cannot(`the page's storage cannot be read: ${error?.name ?? error}`);
+      return false;
+    }
+    state.keeping = true;
+    return true;
   }
 
   // The journal kept: its length in bytes, or -1 for none; its bytes wait for copyLoaded.
-  let loaded = null;
   function load() {
-    loaded = null;
-    if (!state.keeping) return -1;
-    try {
-      const text = storage.getItem(JOURNAL);
-      journal = text === null ? null : decode(text);
-      loaded = journal;
-    } catch (error) {
-      console.warn(`karometteran: the kept game is unreadable (${error.name}); it is set aside`);
-      loaded = new Uint8Array(0); // not even base64: the program sets it aside
-    }
-    return loaded === null ? -1 : loaded.length;
+    if (!state.keeping || loaded === null) return -1;
+    return loaded.length;
   }
 
   // The bytes load() found, into memory at an offset; then they are let go.
@@ -103,74 +199,73 @@ export const keep = (() => {
     loaded = null;
   }
 
-  let journal = null; // the journal kept, as bytes
-  let latest = null; // what was stored last, stored again when the page goes
-  function write() {
-    if (latest === null) return;
-    try {
-      if (latest === '') {
-        storage.removeItem(JOURNAL);
-      } else {
-        storage.setItem(JOURNAL, latest);
-      }
-    } catch (error) {
-      cannot(`the storage is full or refused: ${error.name}`);
-    }
-  }
-
+  // This whole journal in place of the one kept.
   function save(bytes) {
     if (!state.keeping) return;
-    journal = bytes.slice();
-    latest = encode(journal);
-    state.saves++;
-    write();
+    const copy = bytes.slice();
+    writing(PIECES, (transaction) => {
+      const pieces = transaction.objectStore(PIECES);
+      pieces.clear();
+      pieces.add(copy);
+    });
   }
 
-  // Bytes added at the end of the journal kept.
+  // Bytes added at the end of the journal kept: a prompt costs what it added.
   function append(bytes) {
-    if (!state.keeping || journal === null) return;
-    const longer = new Uint8Array(journal.length + bytes.length);
-    longer.set(journal);
-    longer.set(bytes, journal.length);
-    save(longer);
+    if (!state.keeping) return;
+    const copy = bytes.slice();
+    writing(PIECES, (transaction) => transaction.objectStore(PIECES).add(copy));
   }
 
   function forget() {
     if (!state.keeping) return;
-    journal = null;
-    latest = '';
-    write();
+    writing(PIECES, (transaction) => transaction.objectStore(PIECES).clear());
   }
 
-  // The kept journal under a name of its own, deleting nothing; gives the name or ''.
+  // The kept journal under a name of its own, the last few kept; gives where it went, or ''.
+  // Where the storage is too full to hold the copy, the journal is cleared, said in one line.
   function setAside() {
-    if (!state.keeping) return '';
+    if (!state.keeping || failed) return '';
+    const name = `${new Date().toISOString()}-${state.saves}`;
+    state.saves++;
+    let transaction;
     try {
-      const text = storage.getItem(JOURNAL);
-      if (text === null) return '';
-      let name = `${JOURNAL}.bad-${new Date().toISOString()}`;
-      for (let n = 1; storage.getItem(name) !== null; n++) name = `${JOURNAL}.bad-${n}`;
-      storage.setItem(name, text);
-      storage.removeItem(JOURNAL);
-      journal = null;
-      latest = null;
-      return `the page's storage as ${name}`;
-    } catch (error) {
-      console.warn(`karometteran: the unreadable kept game cannot be set aside: ${error.name}`);
+      transaction = db.transaction([PIECES, ASIDE], 'readwrite', {durability: 'strict'});
+    } catch {
       return '';
     }
+    const pieces = transaction.objectStore(PIECES);
+    const aside = transaction.objectStore(ASIDE);
+    const all = pieces.getAll();
+    all.onsuccess = () => {
+      aside.put(joined(all.result.map((piece) => new Uint8Array(piece))), name);
+      pieces.clear();
+      const names = aside.getAllKeys();
+      names.onsuccess = () => {
+        const old = names.result.sort().slice(0, Math.max(0, names.result.length - ASIDE_KEPT));
+        for (const key of old) aside.delete(key);
+      };
+    };
+    transaction.oncomplete = () => state.written++;
+    transaction.onabort = () => {
+      console.warn(
+        `karometteran: the game kept cannot be set aside (${failure(transaction.error)}): it is cleared`,
+      );
+      writing(PIECES, (clearing) => clearing.objectStore(PIECES).clear());
+    };
+    return `the page's storage as ${ASIDE} ${name}`;
   }
 
-  // The page is hidden or left: what was stored last is stored again, so that nothing waits.
-  window.addEventListener('pagehide', write);
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') write();
-  });
+  // The names of the journals set aside (the tests ask).
+  async function asides() {
+    if (db === null) return [];
+    return request(db.transaction(ASIDE, 'readonly').objectStore(ASIDE).getAllKeys());
+  }
 
   // F10's choice: whole multiples only.
   function whole() {
     try {
-      return storage !== null && storage.getItem(WHOLE) === 'yes';
+      return settings !== null && settings.getItem(WHOLE) === 'yes';
     } catch (error) {
       console.warn(`karometteran: the page's choice of F10 is not read: ${error.name}`);
       return false;
@@ -178,12 +273,24 @@ export const keep = (() => {
   }
   function setWhole(on) {
     try {
-      if (storage) storage.setItem(WHOLE, on ? 'yes' : 'no');
+      if (settings) settings.setItem(WHOLE, on ? 'yes' : 'no');
     } catch (error) {
       // not kept; the page goes on as chosen
       console.warn(`karometteran: the page's choice of F10 is not kept: ${error.name}`);
     }
   }
 
-  return {open, load, copyLoaded, save, append, forget, setAside, whole, setWhole, state};
+  return {
+    open,
+    load,
+    copyLoaded,
+    save,
+    append,
+    forget,
+    setAside,
+    asides,
+    whole,
+    setWhole,
+    state,
+  };
 })();

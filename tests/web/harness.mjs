@@ -130,8 +130,10 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
 }
 
-export async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'page-test-'));
+// Chromium on a profile of its own, removed at the end; or on the given one, left for the caller
+// (a browser killed and started again on the same profile).
+export async function launch({profile: given = null} = {}) {
+  const profile = given ?? fs.mkdtempSync(path.join(os.tmpdir(), 'page-test-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -144,7 +146,7 @@ export async function launch() {
   });
   cleanups.push(async () => {
     await browser.close().catch(() => {});
-    fs.rmSync(profile, {recursive: true, force: true});
+    if (given === null) fs.rmSync(profile, {recursive: true, force: true});
   });
   return browser;
 }

@@ -1,8 +1,28 @@
 // The game kept in the page's storage: a reload in a running replay, a closed tab, a paused
-// replay all come back at the last prompt exactly as build/render draws it, and the game goes
-// on (6 undoes the last move); 9 ends it for good; a second tab keeps nothing; a corrupted
-// journal starts a new game, said once, the bad one kept aside; F10's choice is kept.
+// replay and a browser killed a second after a move all come back at the last prompt exactly as
+// build/render draws it, and the game goes on (6 undoes the last move); 9 ends it for good; a
+// second tab keeps nothing; a corrupted journal starts a new game, said once, the bad one kept
+// aside; a journal an earlier version kept in localStorage comes back; F10's choice is kept.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
 import * as h from './harness.mjs';
+
+// A journal of the first form, as earlier versions kept it (base64 in localStorage): its header,
+// its events (a key a read) and the CRC-32 of them all.
+function firstForm(keys) {
+  const bytes = Buffer.from(`karometteran journal 1 karometteran 1.0.0\n${[...keys].map((k) => 'R' + k).join('')}`);
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; bit++) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  crc = (crc ^ 0xffffffff) >>> 0;
+  const tail = Buffer.alloc(4);
+  tail.writeUInt32LE(crc);
+  return Buffer.concat([bytes, tail]).toString('base64');
+}
 
 // Four disks a set and twenty moves of a solution.
 const MOVES = '41213212123131312313132321212132323212131';
@@ -66,28 +86,46 @@ h.run(async () => {
 
   await h.type(page, '213');
   await h.settled(page);
-  // Damaged while the page is away: before the next document's scripts run.
-  await page.evaluateOnNewDocument(() => {
-    if (sessionStorage.getItem('damaged') === null) {
-      sessionStorage.setItem('damaged', 'yes');
-      localStorage.setItem('karometteran.journal', btoa('karometteran journal 1 x'));
-    }
-  });
+  // Damaged while the page waits at a prompt, writing nothing.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('karometteran');
+    opening.onsuccess = () => {
+      const transaction = opening.result.transaction('journal', 'readwrite');
+      transaction.objectStore('journal').clear();
+      transaction.objectStore('journal').add(new TextEncoder().encode('karometteran journal 2 x'));
+      transaction.oncomplete = () => { opening.result.close(); resolve(); };
+      transaction.onabort = () => reject(transaction.error);
+    };
+    opening.onerror = () => reject(opening.error);
+  }));
   said.length = 0;
   await page.reload();
   await h.settled(page);
   await shows(page, '', 'a corrupted journal: a new game');
   const lines = said.filter((line) => /cannot come back/.test(line));
-  h.check(lines.length === 1 && /moved to the page's storage as karometteran\.journal\.bad-/.test(lines[0]),
+  h.check(lines.length === 1 && /moved to the page's storage as aside /.test(lines[0]),
           `said once where it went: ${JSON.stringify(lines)}`);
-  const aside = await page.evaluate(
-      () => Object.keys(localStorage).filter((key) => key.startsWith('karometteran.journal.bad-')));
+  const aside = await page.evaluate(() => Module.keep.asides());
   h.check(aside.length === 1, `the bad journal is kept aside: ${JSON.stringify(aside)}`);
+  await page.close();
+
+  // A journal an earlier version kept in localStorage comes back, moved into the database.
+  const earlier = await h.newPage(browser, {before: `
+    if (sessionStorage.getItem('planted') === null) {
+      sessionStorage.setItem('planted', 'yes');
+      localStorage.setItem('karometteran.journal', '${firstForm('313')}');
+    }`});
+  await earlier.goto(url);
+  await h.settled(earlier);
+  await shows(earlier, '313', 'the journal of an earlier version');
+  h.check(await earlier.evaluate(() => localStorage.getItem('karometteran.journal') === null),
+          'the earlier journal is moved out of localStorage');
+  await earlier.close();
 
   // Where the browser refuses the page its storage, the game plays as before and says so once.
   said.length = 0;
   const refused = await h.newPage(browser, {before: () => {
-    Object.defineProperty(window, 'localStorage', {get() {
+    Object.defineProperty(window, 'indexedDB', {get() {
       throw new DOMException('The storage is refused', 'SecurityError');
     }});
   }});
@@ -99,4 +137,22 @@ h.run(async () => {
   await shows(refused, '213', 'with the storage refused, the game plays');
   const cannot = said.filter((line) => /cannot be kept/.test(line));
   h.check(cannot.length === 1, `with the storage refused, said once: ${JSON.stringify(cannot)}`);
+
+  // A browser killed a second after a move: started again on its profile, the move is there.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'page-killed-'));
+  try {
+    let killed = await h.launch({profile});
+    let tab = await h.open(killed, url, {context: killed.defaultBrowserContext()});
+    await h.type(tab, '213');
+    await h.settled(tab);
+    await h.sleep(1000);
+    killed.process().kill('SIGKILL');
+    await new Promise((resolve) => killed.process().once('exit', resolve));
+    killed = await h.launch({profile});
+    tab = await h.open(killed, url, {context: killed.defaultBrowserContext()});
+    await shows(tab, '213', 'a browser killed a second after a move');
+    await killed.close();
+  } finally {
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
 });

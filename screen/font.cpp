@@ -1,6 +1,7 @@
 #include "screen/font.h"
 
 #include <algorithm>
+#include <array>
 
 namespace screen {
 namespace {
@@ -31,8 +32,21 @@ const FontEntry* Lookup(char32_t ch) {
 }  // namespace
 
 Glyph FindGlyph(char32_t ch) {
-  if (const FontEntry* e = Lookup(ch)) return {kFontBits + e->offset, e->wide != 0};
-  return LooksWide(ch) ? Glyph{kMissingWide, true} : Glyph{kMissingHalf, false};
+  // The last glyphs found, by their character's low byte: a program writes the same few
+  // characters again and again. Each thread that draws has its own.
+  struct Found {
+    char32_t ch = 0xFFFFFFFF;
+    Glyph glyph{nullptr, false};
+  };
+  thread_local std::array<Found, 256> found;
+  Found& slot = found[ch & 0xFF];
+  if (slot.ch == ch) return slot.glyph;
+  const FontEntry* e = Lookup(ch);
+  const Glyph glyph = e != nullptr    ? Glyph{kFontBits + e->offset, e->wide != 0}
+                      : LooksWide(ch) ? Glyph{kMissingWide, true}
+                                      : Glyph{kMissingHalf, false};
+  slot = Found{ch, glyph};
+  return glyph;
 }
 
 bool HasGlyph(char32_t ch) {

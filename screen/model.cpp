@@ -52,6 +52,12 @@ void Model::Clear() {
 
 void Model::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   if (!ClipBox(x1, y1, x2, y2, kWidth, kHeight)) return;
+  if (!tracked_) {
+    for (int y = y1; y <= y2; ++y)
+      std::memset(&plane_[y * kWidth + x1], colour, x2 - x1 + 1);
+    Changed();
+    return;
+  }
   // Painting what is already there changes nothing a backend must show again: each band of
   // tiles is marked only where its pixels change.
   bool changed = false;
@@ -118,7 +124,10 @@ void Model::Put(char32_t ch) {
   // was changes nothing a backend must show again.
   const int first = std::max(column_ - 1, 0), last = std::min(column_ + width, kColumns - 1);
   std::array<Cell, 4> before;
-  std::copy(&cells_[row_ * kColumns + first], &cells_[row_ * kColumns + last + 1], before.begin());
+  if (tracked_) {
+    std::copy(&cells_[row_ * kColumns + first], &cells_[row_ * kColumns + last + 1],
+              before.begin());
+  }
   for (int c = column_; c < column_ + width; ++c) {
     const Cell& old = cells_[row_ * kColumns + c];
     if (old.part == Cell::kLeft && c + 1 < kColumns) Blank(c + 1, row_);
@@ -132,6 +141,10 @@ void Model::Put(char32_t ch) {
     cell.part = width == 1 ? Cell::kSingle : (i == 0 ? Cell::kLeft : Cell::kRight);
   }
   column_ += width;
+  if (!tracked_) {
+    Changed();
+    return;
+  }
   bool changed = false;
   for (int c = first; c <= last; ++c) {
     if (SameCell(before[c - first], cells_[row_ * kColumns + c])) continue;

@@ -113,6 +113,16 @@ class Model {
     return taken;
   }
 
+  // While nothing shows the model (a kept game played back unseen), drawing need not find the
+  // tiles it changed: from Untracked on it marks none, and Tracked marks them all.
+  void Untracked() { tracked_ = false; }
+  void Tracked() {
+    if (tracked_) return;
+    tracked_ = true;
+    changed_.MarkAll();
+    Changed();
+  }
+
  private:
   void Blank(int column, int row);
   void Changed() { ++generation_; }
@@ -126,6 +136,7 @@ class Model {
   std::uint8_t colour_ = 7;
   std::uint64_t generation_ = 0;
   Tiles changed_;
+  bool tracked_ = true;
 };
 
 // Appends the UTF-8 form of one character.

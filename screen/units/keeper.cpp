@@ -123,6 +123,7 @@ class Keeper final : public Backend {
     replaying_ = true;
     kept_ = true;
     g_unseen = true;
+    TheModel().Untracked();
     prompts_ = 0;
     chunk_begin_ = 0;
     cost_ = read.cost;
@@ -145,6 +146,7 @@ class Keeper final : public Backend {
     chunk_cost_ = 0;
     replaying_ = false;
     g_unseen = false;
+    TheModel().Tracked();
     kept_ = false;
     rewrite_ = false;
     rebuilt_.clear();
@@ -388,6 +390,7 @@ class Keeper final : public Backend {
   void HandOver() {
     replaying_ = false;
     g_unseen = false;
+    TheModel().Tracked();
     events_.clear();
     events_.shrink_to_fit();
     Done(TheModel());
@@ -496,6 +499,7 @@ int RunKept(Backend& live, void (*program)(), const char* who, JournalStore& sto
     for_good = false;
   }
   g_unseen = false;
+  TheModel().Tracked();
   if (for_good && !keeper.keeping_nothing()) store.Forget();
   if (installed) InstallBackend(&live);
   return status;

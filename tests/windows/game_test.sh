@@ -35,10 +35,11 @@ grep -q 'AppData\\Local\\karometteran' "$WORK/help.out" ||
 [ -s "$WORK/help.err" ] && fail "--help said on stderr: $(head -c 300 "$WORK/help.err")"
 version=$("$WINE" "$GAME" --version)
 [[ $version == "karometteran "[0-9]* ]] || fail "--version said '$version'"
-"$WINE" "$GAME" --scale 0 >/dev/null 2>"$WORK/bad.err"
+# The arguments come as UTF-8, whatever Windows' code page: a bad one is quoted as typed.
+"$WINE" "$GAME" --scalé >/dev/null 2>"$WORK/bad.err"
 status=$?
 [ "$status" = 2 ] || fail "a bad option ended with status $status, not 2"
-grep -q "^karometteran: " "$WORK/bad.err" || fail "a bad option said: $(head -c 300 "$WORK/bad.err")"
+grep -q "^karometteran: .*'--scalé'" "$WORK/bad.err" || fail "a bad option said: $(head -c 300 "$WORK/bad.err")"
 
 # No sound device at all: SDL finds none of Windows' drivers working.
 unset SDL_AUDIODRIVER

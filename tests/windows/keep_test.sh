@@ -4,17 +4,13 @@
 source "$(dirname "$0")/wine_session.sh"
 need wmctrl
 
-# Wine's server lets go of an ended program's handles, its lock on the kept game among them, a
-# moment after the process is gone; a start before that would find the game kept elsewhere.
-released() {
-  sleep 0.5
-}
-
 x_start 1600x1000
 x_wm
 wine_prefix
 
 w_launch game
+# The title first: a key typed before Wine has given the new window the keyboard is lost.
+x_play start ""
 x_play - "3"
 x_play - "1213"
 x_play - "21"
@@ -24,7 +20,6 @@ x_ended 10 || fail "the window manager's close did not end the game"
 [ "$STATUS" = 0 ] || fail "the closed window ended the game with status $STATUS"
 [ -s "$(kept_journal)" ] || fail "no journal was kept in $(dirname "$(kept_journal)")"
 kept=$X_KEYS
-released
 w_launch back-after-close
 X_KEYS=$kept
 x_settle back-after-close
@@ -34,7 +29,6 @@ x_play moved-after-close "23"
 kill -9 "$PID"
 x_ended 10 || fail "the killed game did not end"
 kept=$X_KEYS
-released
 w_launch back-after-kill
 X_KEYS=$kept
 x_settle back-after-kill

@@ -7,7 +7,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../window/x_session.sh"
 WINE_BUILD=$(cd "$3" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+# The program as a player gets it: unpacked from the zip (WINDOWS_ZIP), where one is named.
 GAME="$WINE_BUILD/karometteran.exe"
+if [ -n "${WINDOWS_ZIP:-}" ]; then
+  mkdir -p "$WORK/unpacked"
+  (cd "$WORK/unpacked" && cmake -E tar xf "$WINDOWS_ZIP") ||
+    { echo "[$TEST_NAME] cannot unpack $WINDOWS_ZIP"; exit 1; }
+  GAME="$WORK/unpacked/$WINDOWS_ZIP_FOLDER/karometteran.exe"
+  [ -f "$GAME" ] || { echo "[$TEST_NAME] the zip holds no $WINDOWS_ZIP_FOLDER/karometteran.exe"; exit 1; }
+fi
 trap 'wine_end; x_cleanup' EXIT
 [ -x "$WINE" ] || { echo "[$TEST_NAME] missing: wine64"; exit 1; }
 

@@ -100,20 +100,28 @@ web: icon-tool
 # the formatting, the builds, the tests of the test build (the page's included) and of the
 # sanitizers' build, the Debian package's and the Windows program's, and last a minute of
 # fuzzing the keys, so that every run also tries inputs no one wrote. Each stage says its name
-# when it starts and how long it took; the first that fails ends the run.
+# when it starts and how long it took; the first that fails ends the run, unless make -k test
+# asked for every stage to run, which ends with the list of those that failed.
 TEST_STAGES := check-format build build-asan web windows test-build test-asan test-package \
                test-windows test-fuzz
+KEEP_GOING := $(findstring k,$(firstword -$(MAKEFLAGS)))
 test:
-	@total=$$SECONDS; \
+	@total=$$SECONDS; failed=""; \
 	for stage in $(TEST_STAGES); do \
 	  echo "=== make test: $$stage"; \
 	  start=$$SECONDS; \
 	  if ! $(MAKE) --no-print-directory $$stage; then \
 	    echo "=== make test: $$stage FAILED after $$((SECONDS - start)) s"; \
-	    exit 1; \
+	    failed="$$failed $$stage"; \
+	    [ -n "$(KEEP_GOING)" ] || exit 1; \
+	  else \
+	    echo "=== make test: $$stage passed in $$((SECONDS - start)) s"; \
 	  fi; \
-	  echo "=== make test: $$stage passed in $$((SECONDS - start)) s"; \
 	done; \
+	if [ -n "$$failed" ]; then \
+	  echo "=== make test: FAILED:$$failed, after $$((SECONDS - total)) s"; \
+	  exit 1; \
+	fi; \
 	echo "=== make test: every stage passed in $$((SECONDS - total)) s"
 
 test-build: build web

@@ -1,6 +1,6 @@
 # The game kept between runs, in the real window: killed at a prompt, in a running replay and
-# in a paused one (SIGKILL, SIGTERM, a closed window), the next start shows the last prompt's
-# screen exactly as build/render does, and the game goes on (6 undoes the last move); command 9
+# in a paused one (SIGKILL, SIGTERM, a closed window), and at random moments right after a key,
+# the next start shows the last prompt's screen exactly as build/render does, and the game goes on (6 undoes the last move); command 9
 # ends it for good; a corrupted journal starts a new game with one line on stderr and the file
 # moved aside; a second window keeps nothing; the window's settings come back.
 source "$(dirname "$0")/x_session.sh"
@@ -42,6 +42,7 @@ killed at-source KILL "$moves" ""
 killed in-replay KILL "$moves" "5"
 killed in-pause TERM "$moves" "5 "
 killed at-destination KILL "$moves"1 ""
+
 # The game goes on where it came back: the lifted disk is put back, and 6 undoes the 20th move.
 x_play put-back "0"
 x_play undone "6"
@@ -88,5 +89,52 @@ x_geometry
 [ "$WIDTH" = 1000 ] && [ "$HEIGHT" = 700 ] || fail "the window came back at ${WIDTH}x$HEIGHT"
 X_FIT=whole
 x_settle settings-back
+
+
+# shows_one_of LABEL KEYS...: whether the window shows build/render's picture of one of the
+# keys, exactly; sets SHOWN to those keys.
+shows_one_of() {
+  local label=$1 keys n=0
+  shift
+  x_geometry
+  x_place "$WIDTH" "$HEIGHT"
+  import -window "$WIN" "$WORK/$label.now.png" 2>/dev/null || return 1
+  for keys in "$@"; do
+    n=$((n + 1))
+    render_png "$label.$n" "$keys"
+    convert -size "${WIDTH}x${HEIGHT}" xc:black \( "$WORK/$label.$n.png" -sample "${PW}x${PH}!" \) \
+      -geometry "+$PX+$PY" -composite "$WORK/$label.$n.expected.png"
+    if [ "$(compare -metric AE "$WORK/$label.$n.expected.png" "$WORK/$label.now.png" null: 2>&1)" = 0 ]; then
+      SHOWN=$keys
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Killed at a random moment, a key just typed (a move, or a replay begun and its steps under
+# way): the next start shows the prompt before that key or the one it led to, nothing else.
+for round in 1 2 3 4 5 6; do
+  kill -9 "$PID" 2>/dev/null
+  x_ended 10
+  rm -f "$journal"
+  x_launch "random-$round" "$BUILD_DIR/karometteran"
+  played=${moves:0:$((2 + RANDOM % 30))}
+  x_play - "$played"
+  next=${moves:${#played}:1}
+  [ $((round % 3)) = 0 ] && next=5  # a replay
+  x_type "$next" 1
+  sleep "0.0$((RANDOM % 10))"
+  kill -9 "$PID"
+  x_ended 10
+  x_launch "random-$round-back" "$BUILD_DIR/karometteran"
+  x_idle || fail "random-$round: the game did not come back to a read"
+  if shows_one_of "random-$round" "$played" "$played$next"; then
+    note "random-$round: killed after '$played' and '$next', back at '$SHOWN'"
+  else
+    X_KEYS=$played
+    x_settle "random-$round-back"  # says how it differs from the prompt before the key
+  fi
+done
 
 finish

@@ -156,8 +156,24 @@ void Model::Put(char32_t ch) {
 
 void Model::PutText(const std::string& utf8) {
   std::size_t pos = 0;
-  while (pos < utf8.size())
-    Put(NextUtf8(utf8, pos));
+  while (pos < utf8.size()) {
+    const auto byte = static_cast<unsigned char>(utf8[pos]);
+    if (byte >= 0x80) {
+      Put(NextUtf8(utf8, pos));
+      continue;
+    }
+    // ASCII, most of what is written: where it already stands as it is, it only moves on.
+    if (row_ >= 0 && row_ < kRows && column_ >= 0 && column_ < kColumns) {
+      const Cell& here = cells_[row_ * kColumns + column_];
+      if (here.ch == byte && here.colour == colour_ && here.part == Cell::kSingle) {
+        ++column_;
+        ++pos;
+        continue;
+      }
+    }
+    Put(byte);
+    ++pos;
+  }
 }
 
 std::string Model::RowText(int row) const {

@@ -3,7 +3,8 @@
 // kept in a journal file by the desktop's store in a folder of its own, then
 //   - the start that brings it back, beside a start with nothing kept (the median of 5);
 //   - 1,000 more keys, one prompt each: the bytes the journal grew by per prompt, and the
-//     processor time per key of the whole process (every thread, the writer's too).
+//     processor time per key of the whole process (every thread, the writer's too), the least
+//     of three rounds.
 // Each figure must stay flat as the game grows (within 1.2x from the shortest game to the
 // longest), and the start with the longest game kept at most 50 ms longer than a fresh one.
 //
@@ -33,6 +34,7 @@ namespace {
 const screen::KeepSettings kKeep{kRules, false};
 constexpr int kSizes[] = {100, 1000, 10000, 40000};
 constexpr int kMoreKeys = 1000;
+constexpr int kRounds = 3;
 constexpr int kStarts = 5;
 
 // A store in memory, to make the long games quickly.
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     std::ofstream(journal, std::ios::binary | std::ios::trunc) << made.file_;
     Row row{moves, made.file_.size(), 0, 0, 0, false};
     row.start = StartSeconds(folder, moves, row.came_back);
-    {
+    // The least of three rounds: the machine's other work only ever adds to a round.
+    for (int round = 0; round < kRounds; ++round) {
       const off_t before = FileSize(journal);
       double cpu = 0;
       {
@@ -139,7 +142,8 @@ int main(int argc, char** argv) {
         cpu = ProcessSeconds();
         s.Type(Moves(kMoreKeys / 2));
       }  // the store waits for its last writing
-      row.per_key = (ProcessSeconds() - cpu) / kMoreKeys;
+      const double per_key = (ProcessSeconds() - cpu) / kMoreKeys;
+      row.per_key = round == 0 ? per_key : std::min(row.per_key, per_key);
       row.per_prompt = static_cast<double>(FileSize(journal) - before) / kMoreKeys;
     }
     rows.push_back(row);

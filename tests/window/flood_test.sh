@@ -7,6 +7,10 @@
 # with the resident memory bounded throughout (every prompt beeps into an audio device that
 # plays them in real time, so the sound waiting must stay bounded too), and the program still
 # answering afterwards.
+# The floods measure the keys, not the disk: each prompt is on the disk before the next key is
+# taken, so on a disk slower than 5,000 prompts a second the buffer would fill and drop keys, as
+# it says it does. Where there is a memory file system, the game's home is on it.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 source "$(dirname "$0")/x_session.sh"
 need python3
 

@@ -24,8 +24,8 @@ TEST_PACKAGES := libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils
                  imagemagick libx11-dev libxtst-dev valgrind clang clang-format openbox wmctrl \
                  x11-xkb-utils x11-xserver-utils
 # What the page needs: emscripten (and node, which it runs on) to build it, brotli and optipng to
-# compress its files, Chromium for its tests.
-WEB_PACKAGES := emscripten nodejs chromium brotli optipng
+# compress its files, Chromium for its tests, binaryen's wasm-dis for the asyncify test.
+WEB_PACKAGES := emscripten binaryen nodejs chromium brotli optipng
 # npm comes with Debian's npm package or inside another build of nodejs: either serves.
 NPM_PACKAGE := $(shell command -v npm >/dev/null || echo npm)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -1,8 +1,9 @@
 # Finishes the page's folder: the script's modules written in with the addresses they import
-# each other by, the version from the files' contents, index.html and the service worker written
-# with it, and a gzip (and brotli) copy of every file but the icons beside it.
+# each other by and minified (comments and spaces out, by the closure compiler CLOSURE), the
+# version from the files' contents, index.html and the service worker written with it, and a
+# gzip (and brotli) copy of every file but the icons beside it.
 #   cmake -DDIR=... -DVERSIONED=a,b -DUNVERSIONED=c,d -DMODULES=e,f -DENTRY=g -DSOURCE=web
-#         -DGZIP=... [-DBROTLI=...] -DSTAMP=... -P finish_page.cmake
+#         -DGZIP=... [-DBROTLI=...] -DCLOSURE=... -DSTAMP=... -P finish_page.cmake
 string(REPLACE "," ";" VERSIONED "${VERSIONED}")
 string(REPLACE "," ";" UNVERSIONED "${UNVERSIONED}")
 string(REPLACE "," ";" MODULES "${MODULES}")
@@ -11,6 +12,17 @@ string(REPLACE "," ";" MODULES "${MODULES}")
 # module is never an old one from a cache, and an unchanged one stays cached. A module may import
 # only modules before it in the list; the entry (ENTRY, in VERSIONED) may import any of them and
 # carries the build's version, as index.html loads it.
+# Writes the script into the file, its comments and spaces left out; names and modules stay.
+function(write_minified text file)
+  file(WRITE ${file}.full "${text}")
+  execute_process(
+    COMMAND ${CLOSURE} --compilation_level WHITESPACE_ONLY --language_in ECMASCRIPT_2021
+            --language_out NO_TRANSPILE --emit_use_strict=false --jscomp_off=moduleLoad
+            --js ${file}.full --js_output_file ${file}
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE ${file}.full)
+endfunction()
+
 set(MODULE_QUERIES "")
 function(write_module file)
   file(READ ${SOURCE}/${file} text)
@@ -22,8 +34,8 @@ function(write_module file)
     endif()
     string(REPLACE "${import}" "from './${name}${query_${name}}'" text "${text}")
   endforeach()
-  file(WRITE ${DIR}/${file} "${text}")
-  string(SHA256 hash "${text}")
+  write_minified("${text}" ${DIR}/${file})
+  file(SHA256 ${DIR}/${file} hash)
   string(SUBSTRING "${hash}" 0 16 hash)
   set(query_${file} "?v=${hash}" PARENT_SCOPE)
 endfunction()
@@ -61,7 +73,10 @@ foreach(file ${UNVERSIONED})
 endforeach()
 string(REPLACE ";" " " FILE_LIST "${files}")
 configure_file(${SOURCE}/index.html.in ${DIR}/index.html @ONLY)
-configure_file(${SOURCE}/sw.js.in ${DIR}/sw.js @ONLY)
+configure_file(${SOURCE}/sw.js.in ${DIR}/sw.js.full @ONLY)
+file(READ ${DIR}/sw.js.full worker)
+file(REMOVE ${DIR}/sw.js.full)
+write_minified("${worker}" ${DIR}/sw.js)
 
 file(GLOB old ${DIR}/*.gz ${DIR}/*.br)
 if(old)

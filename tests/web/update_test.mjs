@@ -14,7 +14,7 @@ function build(name, version) {
   for (const file of fs.readdirSync(h.WEB_DIR)) {
     if (!/\.(gz|br)$/.test(file)) fs.copyFileSync(path.join(h.WEB_DIR, file), path.join(dir, file));
   }
-  const real = /const CACHE = PREFIX \+ '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+  const real = /const CACHE\s*=\s*PREFIX\s*\+\s*['"]([0-9a-f]+)['"]/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
   for (const file of ['index.html', 'sw.js']) {
     const text = fs.readFileSync(path.join(dir, file), 'utf8');
     fs.writeFileSync(path.join(dir, file), text.replaceAll(real, version));

@@ -198,15 +198,21 @@ h.run(async () => {
 
   // What a first visit transfers: every file of the page's folder, gzip -9 as a server would
   // send it (the icons as they are: compressed already).
+  // Beside it the same with brotli at its best, as a server that precompresses sends it.
   let total = 0;
+  let brotli = 0;
   const sizes = [];
   for (const file of fs.readdirSync(h.WEB_DIR).filter((f) => !/\.(gz|br)$/.test(f)).sort()) {
     const data = fs.readFileSync(path.join(h.WEB_DIR, file));
-    const gz = file.endsWith('.png') ? data.length : zlib.gzipSync(data, {level: 9}).length;
+    const png = file.endsWith('.png');
+    const gz = png ? data.length : zlib.gzipSync(data, {level: 9}).length;
+    const br = png ? data.length : zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
     total += gz;
+    brotli += br;
     sizes.push(`${file} ${(gz / 1024).toFixed(1)} KiB`);
   }
-  row('all the page\'s files, gzip -9', `${(total / 1024).toFixed(1)} KiB`, '<= 100 KiB', total <= 100 * 1024);
+  row('all the page\'s files, gzip -9', `${(total / 1024).toFixed(1)} KiB`, '<= 90 KiB', total <= 90 * 1024);
+  row('all the page\'s files, brotli -q 11', `${(brotli / 1024).toFixed(1)} KiB`, '(shown)', null);
 
   // The first picture of a first visit on a phone: CPU 4 times slower, a fast 3G network (or a
   // slow one: 400 ms, 400 kbit/s), an empty cache; served precompressed, and by a plain server

@@ -199,17 +199,27 @@ x_threads() {
 # Processor time of the program's main thread in nanoseconds.
 cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }
 
-# x_timed_wait PID: whether the main thread sleeps in a poll with a time-out, as a paced pause
-# does (a step of the replay): a read waits in one without. On a busy machine a pause can pass
-# 0.3 s without a wake-up, so asleep and idle alone would take it for a read.
-x_timed_wait() {
+# The system call in which the program's main thread waits for a key: a poll with no time-out
+# (SDL's wait for an event). A paced pause waits in one with a time-out, and the wait for the
+# kept game's writer in another call, neither of them a read. Empty where another system stands
+# between (Wine): then a poll with a time-out alone is taken for no read.
+X_READ_CALL=7
+
+# x_in_read PID: whether the main thread waits as a read does.
+x_in_read() {
   local call
   read -r -a call <"/proc/$1/task/$1/syscall" 2>/dev/null || return 1
-  [ "${call[0]}" = 7 ] && [ "${call[3]}" != 0xffffffff ] && [ "${call[3]}" != 0xffffffffffffffff ]
+  local untimed=0
+  [ "${call[3]:-}" = 0xffffffff ] || [ "${call[3]:-}" = 0xffffffffffffffff ] && untimed=1
+  if [ -n "$X_READ_CALL" ]; then
+    [ "${call[0]}" = "$X_READ_CALL" ] && [ "$untimed" = 1 ]
+  else
+    [ "${call[0]}" != 7 ] || [ "$untimed" = 1 ]
+  fi
 }
 
 # x_idle [PID]: waits until the program sits in a read: its main thread asleep, using no
-# processor time for 0.3 s, and in no timed pause. False after 20 s.
+# processor time for 0.3 s, and waiting as a read does (x_in_read). False after 20 s.
 x_idle() {
   local pid=${1:-$PID} before after state end=$((SECONDS + 20))
   sleep 0.1
@@ -218,7 +228,7 @@ x_idle() {
     sleep 0.3
     after=$(cpu_ns "$pid" 2>/dev/null) || return 1
     state=$(sed 's/.*) //' "/proc/$pid/task/$pid/stat" | cut -d ' ' -f 1)
-    if [ "$state" = S ] && [ $((after - before)) -lt 1000000 ] && ! x_timed_wait "$pid"; then
+    if [ "$state" = S ] && [ $((after - before)) -lt 1000000 ] && x_in_read "$pid"; then
       return 0
     fi
   done

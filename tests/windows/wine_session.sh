@@ -6,6 +6,8 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../window/x_session.sh"
 WINE_BUILD=$(cd "$3" && pwd)
+# Wine's own wait stands between the program's read and the system.
+X_READ_CALL=
 source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 # The program as a player gets it: unpacked from the zip (WINDOWS_ZIP), where one is named.
 GAME="$WINE_BUILD/karometteran.exe"

@@ -69,10 +69,11 @@ export const keep = (() => {
     });
   }
 
-  // A writing on the disk before it is said done: strict durability.
+  // A writing on the disk before it is said done (strict durability); settles when it is, or
+  // when it failed.
   function writing(stores, work) {
     state.saves++;
-    if (failed || db === null) return;
+    if (failed || db === null) return Promise.resolve();
     let transaction;
     try {
       transaction = db.transaction(stores, 'readwrite', {durability: 'strict'});
@@ -80,13 +81,19 @@ export const keep = (() => {
     } catch (error) {
       failed = true;
       cannot(failure(error));
-      return;
+      return Promise.resolve();
     }
-    transaction.oncomplete = () => state.written++;
-    transaction.onabort = () => {
-      failed = true;
-      cannot(failure(transaction.error));
-    };
+    return new Promise((resolve) => {
+      transaction.oncomplete = () => {
+        state.written++;
+        resolve();
+      };
+      transaction.onabort = () => {
+        failed = true;
+        cannot(failure(transaction.error));
+        resolve();
+      };
+    });
   }
 
   function joined(pieces) {
@@ -199,11 +206,12 @@ export const keep = (() => {
     loaded = null;
   }
 
-  // This whole journal in place of the one kept.
+  // This whole journal in place of the one kept; settles when it is on the disk. The bytes are
+  // copied at once: the program's memory they lie in changes meanwhile.
   function save(bytes) {
-    if (!state.keeping) return;
+    if (!state.keeping) return Promise.resolve();
     const copy = bytes.slice();
-    writing(PIECES, (transaction) => {
+    return writing(PIECES, (transaction) => {
       const pieces = transaction.objectStore(PIECES);
       pieces.clear();
       pieces.add(copy);
@@ -212,14 +220,14 @@ export const keep = (() => {
 
   // Bytes added at the end of the journal kept: a prompt costs what it added.
   function append(bytes) {
-    if (!state.keeping) return;
+    if (!state.keeping) return Promise.resolve();
     const copy = bytes.slice();
-    writing(PIECES, (transaction) => transaction.objectStore(PIECES).add(copy));
+    return writing(PIECES, (transaction) => transaction.objectStore(PIECES).add(copy));
   }
 
   function forget() {
-    if (!state.keeping) return;
-    writing(PIECES, (transaction) => transaction.objectStore(PIECES).clear());
+    if (!state.keeping) return Promise.resolve();
+    return writing(PIECES, (transaction) => transaction.objectStore(PIECES).clear());
   }
 
   // The kept journal under a name of its own, the last few kept; gives where it went, or ''.

@@ -10,13 +10,16 @@ EM_ASYNC_JS(int, PageKeepOpen, (), { return (await Module.keep.open()) ? 1 : 0; 
 // The journal kept: its length, or -1 for none; its bytes into a buffer of the program's.
 EM_JS(int, PageKeepLength, (), { return Module.keep.load(); });
 EM_JS(void, PageKeepCopy, (char* out), { Module.keep.copyLoaded(HEAPU8, out); });
-EM_JS(void, PageKeepSave, (const char* bytes, int size), {
-  Module.keep.save(HEAPU8.subarray(bytes, bytes + size));
+// Each writing returns once it is on the disk: a prompt shows once what it added is kept, so a
+// killed browser loses nothing that showed, and a game ended for good is forgotten before the
+// page says it ended.
+EM_ASYNC_JS(void, PageKeepSave, (const char* bytes, int size), {
+  await Module.keep.save(HEAPU8.subarray(bytes, bytes + size));
 });
-EM_JS(void, PageKeepAppend, (const char* bytes, int size), {
-  Module.keep.append(HEAPU8.subarray(bytes, bytes + size));
+EM_ASYNC_JS(void, PageKeepAppend, (const char* bytes, int size), {
+  await Module.keep.append(HEAPU8.subarray(bytes, bytes + size));
 });
-EM_JS(void, PageKeepForget, (), { Module.keep.forget(); });
+EM_ASYNC_JS(void, PageKeepForget, (), { await Module.keep.forget(); });
 // Where the journal was set aside, as ASCII into a buffer of this room; its length.
 EM_JS(int, PageKeepSetAside, (char* out, int room), {
   const where = Module.keep.setAside();

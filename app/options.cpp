@@ -110,7 +110,8 @@ std::string Usage() {
          ")\n"
          "  --integer     scale the picture by whole multiples only, centred on black (F10\n"
          "                switches)\n"
-         "  --mute        open no sound device: the beeps are silent\n"
+         "  --mute        start with the beeps silent, for this run only (F9 switches the\n"
+         "                sound, and is remembered)\n"
          "  --new         begin a new game: the one kept from the last run is replaced at the\n"
          "                first prompt\n"
          "  -h, --help    show this help and exit\n"
@@ -121,9 +122,10 @@ std::string Usage() {
          Place(StateFolder(), "/journal", "XDG_STATE_HOME") +
          "                the game, kept at every prompt\n" +
          Place(ConfigFolder(), "/settings", "XDG_CONFIG_HOME") +
-         "                the window's size, full screen, whole multiples and --mute\n"
+         "                the window's size, full screen, whole multiples, the sound (F9) and\n"
+         "                the beep's flash (F8), as last left\n"
          "\n"
-         "The keys of the game are in the manual page karometteran(6).\n";
+         "F1 in the window shows how to play; every key is in the manual page karometteran(6).\n";
 }
 
 std::string Complaint(const std::string& error) {

@@ -23,7 +23,7 @@ struct Line {
   std::string value;  // its value as written
 };
 
-constexpr const char* kNames[] = {"size", "fullscreen", "integer", "mute"};
+constexpr const char* kNames[] = {"size", "fullscreen", "integer", "mute", "flash"};
 
 // Each setting's comment in a new file.
 const char* Comment(const std::string& name) {
@@ -31,7 +31,9 @@ const char* Comment(const std::string& name) {
   if (name == "fullscreen") return "# In full screen (F11 switches): yes or no.\n";
   if (name == "integer")
     return "# The picture at whole multiples only, centred on black (F10 switches): yes or no.\n";
-  return "# No sound device, the beeps silent (as --mute): yes or no.\n";
+  if (name == "mute")
+    return "# The beeps silent (F9 switches; --mute silences one run only): yes or no.\n";
+  return "# Each beep also flashes the window's border (F8 switches): yes or no.\n";
 }
 
 std::string Trim(const std::string& text) {
@@ -90,7 +92,8 @@ std::string ValueOf(const Settings& settings, const std::string& name) {
   }
   if (name == "fullscreen") return YesNo(settings.fullscreen.value_or(false));
   if (name == "integer") return YesNo(settings.integer.value_or(false));
-  return YesNo(settings.mute.value_or(false));
+  if (name == "mute") return YesNo(settings.mute.value_or(false));
+  return YesNo(settings.flash.value_or(true));
 }
 
 // Whether a value as written means the same as this one.
@@ -156,6 +159,8 @@ Settings ReadSettings(const std::string& text, const std::string& where,
       good = ReadYesNo(value, settings.integer);
     } else if (name == "mute") {
       good = ReadYesNo(value, settings.mute);
+    } else if (name == "flash") {
+      good = ReadYesNo(value, settings.flash);
     } else {
       complaints.push_back(at + "no setting is called " + screen::Quoted(name) + "; left out");
       continue;
@@ -174,7 +179,7 @@ std::string WriteSettings(const Settings& settings) {
       "# カロメッテラン: how its window starts, as the player last left it. The game writes\n"
       "# this file when it ends; edit it while the game is not running. A line is\n"
       "# \"name = value\"; # begins a comment. The options --fullscreen, --integer, --mute and\n"
-      "# --scale on the command line win over it.\n";
+      "# --scale on the command line win over it for their run.\n";
   for (const char* name : kNames) {
     const std::string value = ValueOf(settings, name);
     if (!value.empty()) text += std::string("\n") + Comment(name) + name + " = " + value + "\n";
@@ -216,6 +221,7 @@ void Apply(const Settings& file, screen::StartSettings& start) {
   start.fullscreen = start.fullscreen || file.fullscreen.value_or(false);
   start.integer = start.integer || file.integer.value_or(false);
   start.mute = start.mute || file.mute.value_or(false);
+  start.flash = file.flash.value_or(true);
   if (start.scale == 0 && file.width && file.height) {
     start.width = *file.width;
     start.height = *file.height;
@@ -226,7 +232,9 @@ Settings Left(Settings file, const screen::StartSettings& start, const screen::W
   if (!left.known) return file;
   file.fullscreen = left.fullscreen;
   file.integer = left.integer;
-  file.mute = start.mute;
+  // Switched during the run: kept; as the run began: the file's stays (--mute is for one run).
+  if (left.mute != start.mute) file.mute = left.mute;
+  if (left.flash != start.flash) file.flash = left.flash;
   std::optional<int> width, height;
   if (left.width > 0 && left.height > 0 &&
       ReadSize(std::to_string(left.width) + "x" + std::to_string(left.height), width, height)) {

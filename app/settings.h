@@ -1,6 +1,6 @@
 // DEPARTURE: the window's settings are kept as the player last left it, in a small commented file
-// that a player may edit: the window's size, full screen, whole multiples and no sound. The command
-// line's options win over it.
+// that a player may edit: the window's size, full screen, whole multiples, the sound and the
+// beep's flash. The command line's options win over it for their run.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,7 @@ namespace app {
 
 struct Settings {
   std::optional<int> width, height;
-  std::optional<bool> fullscreen, integer, mute;
+  std::optional<bool> fullscreen, integer, mute, flash;
 };
 
 // Reads the file's text; a line it cannot use is left out, with one line in `complaints`
@@ -37,7 +37,9 @@ std::string UpdateSettings(const std::string& text, const Settings& settings);
 // nothing (its options only switch things on, and --scale sets the size).
 void Apply(const Settings& file, screen::StartSettings& start);
 
-// What to keep of a run: the file's settings updated with how the window was left.
+// What to keep of a run: the file's settings updated with how the window was left. The sound and
+// the flash are kept where the player switched them during the run: --mute silences its run
+// only.
 Settings Left(Settings file, const screen::StartSettings& start, const screen::WindowLeft& left);
 
 // Reads the settings file (a missing one holds nothing); complaints go to stderr, the first few

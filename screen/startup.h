@@ -17,7 +17,9 @@ namespace screen {
 struct StartSettings {
   bool fullscreen = false;  // in full screen
   int scale = 0;            // the window's whole scale; 0: the largest that fits the screen
-  bool mute = false;        // no sound device is opened: every beep is silent
+  bool mute = false;        // the beeps start silent (no sound device is opened until the
+                            // sound key turns them on)
+  bool flash = true;        // each beep is also seen: the window's border flashes
   bool integer = false;     // whole multiples of the picture only, centred on black
   // The window's size in pixels where no scale is given; 0 by 0: the scale's rule.
   int width = 0;
@@ -46,14 +48,16 @@ struct StartSettings {
   Speech spoken = nullptr;
 };
 
-// How the player left the window: its size (when it was not in full screen), full screen and
-// whole multiples.
+// How the player left the window: its size (when it was not in full screen), full screen,
+// whole multiples, the sound and the beep's flash.
 struct WindowLeft {
   bool known = false;  // false when no window was opened
   int width = 0;       // 0 by 0 when it was left in full screen
   int height = 0;
   bool fullscreen = false;
   bool integer = false;
+  bool mute = false;
+  bool flash = true;
 };
 
 // Opens /dev/null as standard input, output or error where the program was started with one of

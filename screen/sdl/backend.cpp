@@ -7,6 +7,8 @@
 #include "screen/screen.h"
 #include "screen/sdl/input.h"
 #include "screen/sdl/sound.h"
+#include "screen/units/help.h"
+#include "screen/units/pacer.h"
 
 namespace screen {
 namespace {
@@ -34,12 +36,12 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   SetHint(settings.hint);
   SetStatus(settings.status);
   pointing_ = !settings.pointer.empty();
-  if (settings.mute) {
-    sound_ = std::make_unique<SilentSound>();
-  } else {
-    sound_ = std::make_unique<SdlSound>();
-  }
+  // The sound device is opened at the first beep heard: a silent start opens none.
+  muted_ = settings.mute;
+  flash_ = settings.flash;
+  status_.muted = muted_;
   title_ = title;
+  UpdateTitle();
   SDL_StartTextInput();
   return true;
 }
@@ -51,16 +53,37 @@ void SdlBackend::AskToEnd() {
 }
 
 void SdlBackend::Beep() {
-  sound_->Beep();
+  if (!muted_) {
+    if (sound_ == nullptr) sound_ = std::make_unique<SdlSound>();
+    sound_->Beep();
+  }
+  if (flash_) {
+    video_.Flash(true);
+    flash_ends_ = SteadySeconds() + kFlashSeconds;
+  }
 }
 
-// A key in a counting pause wakes the wait as any event does; the pacer then sleeps on.
+double SdlBackend::FlashLeft() {
+  if (flash_ends_ < 0) return -1;
+  const double left = flash_ends_ - SteadySeconds();
+  if (left > 0) return left;
+  video_.Flash(false);
+  flash_ends_ = -1;
+  return -1;
+}
+
+// A key in a counting pause wakes the wait as any event does; the pacer then sleeps on. A flash
+// ends in its time.
 void SdlBackend::Sleep(double seconds, bool /*key_ends*/) {
-  WaitFor(WaitMilliseconds(seconds));
+  const double flash = FlashLeft();
+  WaitFor(WaitMilliseconds(flash > 0 ? std::min(seconds, flash) : seconds));
+  FlashLeft();
 }
 
 void SdlBackend::SleepUntilEvent() {
-  WaitFor(-1);
+  const double flash = FlashLeft();
+  WaitFor(flash > 0 ? WaitMilliseconds(flash) : -1);
+  FlashLeft();
 }
 
 void SdlBackend::WaitFor(int milliseconds) {
@@ -78,14 +101,48 @@ void SdlBackend::WaitFor(int milliseconds) {
 // With one read of the display's connection: SDL_PollEvent would read it again for each event
 // and once more to find the queue empty.
 void SdlBackend::PumpEvents() {
+  FlashLeft();
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Handle(event);
 }
 
+void SdlBackend::OpenHelp() {
+  if (help_ == nullptr) {
+    help_ = std::make_unique<Model>();
+    DrawHelp(*help_);
+  }
+  help_pressed_ = false;
+  video_.ShowInstead(help_.get());
+}
+
+bool SdlBackend::HelpTakes(const SDL_Event& event, const InputEvent& input) {
+  if (!video_.showing_instead()) return false;
+  switch (input.kind) {
+    case InputEvent::kKeys:
+    case InputEvent::kShowHelp:
+      if (event.type == SDL_KEYDOWN) help_pressed_ = true;
+      return true;
+    case InputEvent::kPress:
+      help_pressed_ = true;
+      return true;
+    case InputEvent::kRelease:
+    case InputEvent::kNothing:
+      if (help_pressed_ && (event.type == SDL_KEYUP || input.kind == InputEvent::kRelease)) {
+        video_.ShowInstead(nullptr);
+        help_pressed_ = false;
+        return true;
+      }
+      return input.kind == InputEvent::kRelease;
+    default:
+      return false;  // the window's own events and keys act as ever
+  }
+}
+
 void SdlBackend::Handle(const SDL_Event& event) {
   InputEvent input = Translate(event, translator_);
+  if (HelpTakes(event, input)) return;
   switch (input.kind) {
     case InputEvent::kClose:  // DEPARTURE: closing the window ends the program at once
       throw ProgramEnd{0};
@@ -100,6 +157,15 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     case InputEvent::kToggleWholeScale:
       video_.ToggleWholeScale();
+      break;
+    case InputEvent::kToggleSound:
+      ToggleSound();
+      break;
+    case InputEvent::kToggleFlash:
+      ToggleFlash();
+      break;
+    case InputEvent::kShowHelp:
+      OpenHelp();
       break;
     case InputEvent::kKeys:
       for (std::string& key : input.keys)

@@ -28,8 +28,13 @@ class SdlBackend final : public PacedBackend {
   // Ends the sound, waiting a moment at most; false when its device hangs (see Sound::Stop).
   bool StopSound() { return sound_ == nullptr || sound_->Stop(); }
 
-  // How the player left the window.
-  WindowLeft Left() const { return video_.Left(); }
+  // How the player left the window, and the sound and the flash.
+  WindowLeft Left() const {
+    WindowLeft left = video_.Left();
+    left.mute = muted_;
+    left.flash = flash_;
+    return left;
+  }
 
   // This window's game will not be kept: its title says so.
   void SetNotKept() {
@@ -51,6 +56,25 @@ class SdlBackend final : public PacedBackend {
   void Present() override { video_.Present(); }
   double RefreshSeconds() const override { return video_.refresh(); }
   void ShowHand(bool hand) override;
+  void ShowPaused(bool paused) override {
+    status_.paused = paused;
+    UpdateTitle();
+  }
+
+  // DEPARTURE: F9 switches the sound, F8 the beep's flash, F1 shows the help; none of them types
+  // a key. While the help is shown every key and press only closes it, at its release.
+  void ToggleSound() {
+    muted_ = !muted_;
+    status_.muted = muted_;
+    UpdateTitle();
+  }
+  void ToggleFlash() { flash_ = !flash_; }
+  void OpenHelp();
+  // Whether the help takes this event (it is shown, or it was just closed by it).
+  bool HelpTakes(const SDL_Event& event, const InputEvent& input);
+  // Ends the beep's flash when its time is over; seconds until it is, or a negative number when
+  // no flash shows.
+  double FlashLeft();
   void UpdateTitle() { video_.SetTitle(WindowTitle(title_, status_)); }
   void ShowStatus(const std::string& line) override {
     status_.program = line;
@@ -67,10 +91,15 @@ class SdlBackend final : public PacedBackend {
   SdlVideo video_;  // first in, last out: SDL itself goes with it
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
-  std::string title_;  // the program's name, before the state in the window's title
+  std::string title_;
   RuntimeStatus status_;
-  bool pointing_ = false;       // a press of the pointer acts somewhere
-  SDL_Cursor* hand_ = nullptr;  // shown where it does; made the first time it is shown
+  bool muted_ = false;
+  bool flash_ = true;
+  double flash_ends_ = -1;       // on the steady clock; negative: no flash shows
+  std::unique_ptr<Model> help_;  // the help's screen, drawn when first shown
+  bool help_pressed_ = false;    // a key or a press came while the help is shown
+  bool pointing_ = false;        // a press of the pointer acts somewhere
+  SDL_Cursor* hand_ = nullptr;   // shown where it does; made the first time it is shown
 };
 
 }  // namespace screen

@@ -30,6 +30,9 @@ constexpr ScancodeKey kScancodeKeys[] = {
     {SDL_SCANCODE_F11, KeyName::kF11},
     {SDL_SCANCODE_F10, KeyName::kF10},
     {SDL_SCANCODE_F2, KeyName::kF2},
+    {SDL_SCANCODE_F9, KeyName::kF9},
+    {SDL_SCANCODE_F8, KeyName::kF8},
+    {SDL_SCANCODE_F1, KeyName::kF1},
     {SDL_SCANCODE_1, KeyName::kDigit1},
     {SDL_SCANCODE_2, KeyName::kDigit2},
     {SDL_SCANCODE_3, KeyName::kDigit3},
@@ -71,6 +74,11 @@ InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {
         return InputEvent{InputEvent::kToggleFullScreen, {}};
       if (press.action == WindowAction::kToggleWholeScale)
         return InputEvent{InputEvent::kToggleWholeScale, {}};
+      if (press.action == WindowAction::kToggleSound)
+        return InputEvent{InputEvent::kToggleSound, {}};
+      if (press.action == WindowAction::kToggleFlash)
+        return InputEvent{InputEvent::kToggleFlash, {}};
+      if (press.action == WindowAction::kShowHelp) return InputEvent{InputEvent::kShowHelp, {}};
       InputEvent typed{InputEvent::kKeys, {}};
       if (!press.key.empty()) typed.keys.push_back(std::move(press.key));
       return typed;

@@ -19,6 +19,9 @@ struct InputEvent {
     kKeys,              // the keys in `keys` were typed (none, when a keypad digit's echo)
     kToggleFullScreen,  // F11
     kToggleWholeScale,  // F10
+    kToggleSound,       // F9: the beeps heard or silent
+    kToggleFlash,       // F8: the beep's flash shown or not
+    kShowHelp,          // F1: how to play
     kPress,             // the pointer's main button pressed (or a finger down) at x, y
     kRelease,           // ... released at x, y
     kMotion,            // the pointer moved to x, y

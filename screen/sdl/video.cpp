@@ -236,12 +236,13 @@ void SdlVideo::Present() {
   int width = 0, height = 0;
   SDL_Surface* surface = Target(width, height);
   if (surface == nullptr) return;
-  const Tiles changed = model_.TakeChanged();
+  const Tiles changed = shown_->TakeChanged();
   const Placement place = PlacePicture(width, height, fit_);
   if (damaged_ || surface != surface_ || place.rect != place_) {
     // All of it, on a black surround.
     FillSurround(surface, place.rect);
     Draw(surface, place, Rect{0, 0, kWidth, kHeight});
+    if (flash_) DrawFlash(surface, place);
     Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
     surface_ = surface;
     place_ = place.rect;
@@ -253,6 +254,24 @@ void SdlVideo::Present() {
     Send(surface, parts);
   }
   damaged_ = false;
+}
+
+void SdlVideo::DrawFlash(SDL_Surface* surface, const Placement& place) {
+  const std::uint32_t rgb = kPalette[kFlashColour];
+  const Uint32 colour =
+      SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  // The surround, and the picture's margin of kFlashMargin pixels, as wide as the window shows it.
+  const Rect& p = place.rect;
+  const int across = std::max(1, p.w * kFlashMargin / kWidth);
+  const int down = std::max(1, p.h * kFlashMargin / kHeight);
+  const SDL_Rect frame[] = {
+      {0, 0, surface->w, p.y + down},                                      // above
+      {0, p.y + p.h - down, surface->w, surface->h - (p.y + p.h - down)},  // below
+      {0, p.y, p.x + across, p.h},                                         // left
+      {p.x + p.w - across, p.y, surface->w - (p.x + p.w - across), p.h},   // right
+  };
+  for (const SDL_Rect& part : frame)
+    if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, colour);
 }
 
 void SdlVideo::SetTitle(const std::string& title) {
@@ -276,13 +295,13 @@ bool SdlVideo::PicturePointAt(int x, int y, int& px, int& py) {
 
 SDL_Rect SdlVideo::Draw(SDL_Surface* surface, const Placement& place, const Rect& from) {
   if (!place.whole() || !IsRgb(surface)) {
-    model_.ComposeRgb(pixels_.get(), from);
+    shown_->ComposeRgb(pixels_.get(), from);
     return Scale(surface, place, from);
   }
   // A band of rows at a time, composed and repeated while it is in the cache.
   for (int y = from.y; y < from.y + from.h; y += kBandRows) {
     const Rect band{from.x, y, from.w, std::min(kBandRows, from.y + from.h - y)};
-    model_.ComposeRgb(band_.data(), band, y);
+    shown_->ComposeRgb(band_.data(), band, y);
     Repeat(surface, place, band, band_.data() + band.x);
   }
   return WholeMultiple(place, from);

@@ -14,6 +14,7 @@
 #include "screen/startup.h"
 #include "screen/units/placement.h"
 #include "screen/units/sharp_scale.h"
+#include "screen/units/status.h"
 #include "screen/x11/x11_window.h"
 
 namespace screen {
@@ -21,7 +22,7 @@ namespace screen {
 class SdlVideo {
  public:
   // Shows this model.
-  explicit SdlVideo(Model& model) : model_(model) {}
+  explicit SdlVideo(Model& model) : model_(model), shown_(&model) {}
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -38,6 +39,20 @@ class SdlVideo {
     fit_ = fit_ == Fit::kWhole ? Fit::kFill : Fit::kWhole;
     damaged_ = true;
   }
+  // Shows another model in place of the program's (the runtime's help), or the program's again
+  // (nullptr). The program's model is left as it is.
+  void ShowInstead(Model* other) {
+    shown_ = other != nullptr ? other : &model_;
+    damaged_ = true;
+  }
+  bool showing_instead() const { return shown_ != &model_; }
+  // The beep's flash: a frame around the picture, in the surround and over the picture's own
+  // margin, where the game draws only its background.
+  void Flash(bool on) {
+    if (flash_ == on) return;
+    flash_ = on;
+    damaged_ = true;
+  }
   void SetTitle(const std::string& title);
 
   // The window was uncovered, resized or moved: all of it is drawn at the next present.
@@ -51,7 +66,7 @@ class SdlVideo {
   // Whether what the window shows was uncovered, resized, moved or lost since the last present.
   bool damaged() const { return damaged_; }
   // Whether the window shows anything other than the model.
-  bool NeedsPresent() const { return damaged_ || model_.changed().any(); }
+  bool NeedsPresent() const { return damaged_ || shown_->changed().any(); }
   // The picture's pixel under a point of the window (in the window's coordinates), placed as
   // the next present places it. False off the picture.
   bool PicturePointAt(int x, int y, int& px, int& py);
@@ -74,6 +89,8 @@ class SdlVideo {
   // `source`, rows kWidth apart.
   SDL_Rect Repeat(SDL_Surface* surface, const Placement& place, const Rect& from,
                   const std::uint32_t* source);
+  // The beep's frame over what Draw drew.
+  void DrawFlash(SDL_Surface* surface, const Placement& place);
   // Where the picture is drawn: the window's surface, or pixels of the window's size that are
   // converted to show; null when there is none. Sets the size of it the window shows.
   SDL_Surface* Target(int& width, int& height);
@@ -81,6 +98,8 @@ class SdlVideo {
   void Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts);
 
   Model& model_;
+  Model* shown_;        // the model shown: the program's, or the runtime's in its place
+  bool flash_ = false;  // the beep's frame is shown
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   // On an X server: the window's real size, and showing pixels SDL's surface cannot have.

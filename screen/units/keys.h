@@ -41,6 +41,9 @@ enum class WindowAction {
   kNone,
   kToggleFullScreen,  // F11
   kToggleWholeScale,  // F10: whole multiples only, or the picture filling the window
+  kToggleSound,       // F9: the beeps heard or silent
+  kToggleFlash,       // F8: each beep's flash shown or not
+  kShowHelp,          // F1: how to play, the runtime's help
 };
 
 // The keys of a keyboard that type something other than text, or do something to the window,
@@ -78,6 +81,9 @@ enum class KeyName {
   kDigit9,
   kDigit0,
   kF2,
+  kF9,
+  kF8,
+  kF1,
 };
 
 // What a key's press does.
@@ -156,6 +162,10 @@ inline constexpr auto kKeyTable = [] {
       {KeyName::kDigit9,      "9",    kByPlace, kNone,             "Digit9"},
       {KeyName::kDigit0,      "0",    kByPlace, kNone,             "Digit0"},
       {KeyName::kF2,          kHintEntry, kHint, kNone,            "F2"},
+      // DEPARTURE: F9 switches the sound, F8 the beep's flash, F1 shows the help; none types.
+      {KeyName::kF9,          "",     kActs,    kToggleSound,      "F9"},
+      {KeyName::kF8,          "",     kActs,    kToggleFlash,      "F8"},
+      {KeyName::kF1,          "",     kActs,    kShowHelp,         "F1"},
       // clang-format on
   });
 }();

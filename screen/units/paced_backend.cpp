@@ -64,6 +64,12 @@ void PacedBackend::Service() {
   }
 }
 
+void PacedBackend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  ShowPaused(paused);
+}
+
 std::string PacedBackend::ReadKey() {
   Reads(Reading::kWait);
   if (status_ != nullptr) {
@@ -73,6 +79,7 @@ std::string PacedBackend::ReadKey() {
       ShowStatus(status_shown_);
     }
   }
+  SetPaused(false);
   const bool first = !shown_;
   if (!first) PumpEvents();
   // What the program drew last is shown when its clock comes to it, as in a service, whether a
@@ -103,8 +110,11 @@ std::string PacedBackend::ReadKey() {
 std::string PacedBackend::PollKey() {
   if (pointing_.reading() != Reading::kPoll) Reads(Reading::kPoll);
   std::string key;
-  if (!TakeKey(Reading::kPoll, key)) g_statements += kEmptyPollStatements;
+  const bool taken = TakeKey(Reading::kPoll, key);
+  if (!taken) g_statements += kEmptyPollStatements;
   pacer_.Polled(g_statements);
+  // The replay's pause is a loop that only polls: said while it lasts.
+  SetPaused(!taken && pacer_.Polling(g_statements));
   return key;
 }
 

@@ -14,6 +14,7 @@
 #include "screen/units/keys.h"
 #include "screen/units/pacer.h"
 #include "screen/units/pointing.h"
+#include "screen/units/status.h"
 
 namespace screen {
 
@@ -91,6 +92,11 @@ class PacedBackend : public Backend {
   // is no title to show it in.
   virtual void ShowStatus(const std::string& /*line*/) {}
 
+  // The replay's pause began or ended (the program waits for Space, polling): a platform says so
+  // beside the picture.
+  virtual void ShowPaused(bool /*paused*/) {}
+  void SetPaused(bool paused);
+
   // A sleep of the pacer's: what an event uncovered is drawn again first, so that even a long
   // wait answers a window event at once.
   void PacedSleep(double seconds);
@@ -109,6 +115,7 @@ class PacedBackend : public Backend {
   Status status_ = nullptr;
   std::string status_shown_;  // the status line the platform shows
   bool hand_ = false;
+  bool paused_ = false;  // the program waits in a loop that only polls
   Pacer pacer_;
   double shortest_wait_;
   double last_present_ = -1e9;

@@ -5,17 +5,19 @@ namespace screen {
 std::string StatusText(const RuntimeStatus& status) {
   std::string text;
   auto add = [&text](const char* part) {
-    if (!text.empty()) text += " · ";
+    if (!text.empty()) text += kStatusBetween;
     text += part;
   };
+  if (status.paused) add(kStatusPaused);
   if (!status.program.empty()) add(status.program.c_str());
-  if (status.not_kept) add("保存されません not kept: the game is open in another window");
+  if (status.muted) add(kStatusMuted);
+  if (status.not_kept) add(kStatusNotKept);
+  add(kStatusHelp);
   return text;
 }
 
 std::string WindowTitle(const std::string& name, const RuntimeStatus& status) {
-  const std::string text = StatusText(status);
-  return text.empty() ? name : name + " — " + text;
+  return name + " — " + StatusText(status);
 }
 
 }  // namespace screen

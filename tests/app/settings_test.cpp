@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/places.h"
@@ -27,6 +30,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   settings.fullscreen = true;
   settings.integer = false;
   settings.mute = true;
+  settings.flash = false;
   const std::string text = app::WriteSettings(settings);
   EXPECT_EQ(text.find("size = 1366x700"), text.find("size ="));
   std::vector<std::string> complaints;
@@ -37,6 +41,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read.fullscreen, true);
   EXPECT_EQ(read.integer, false);
   EXPECT_EQ(read.mute, true);
+  EXPECT_EQ(read.flash, false);
 }
 
 TEST(Settings, ABadLineIsLeftOutWithOneComplaintNamingItsLine) {
@@ -208,10 +213,54 @@ TEST(Settings, TheCommandLineWinsAndTheWindowAsLeftIsKept) {
   EXPECT_EQ(left.width, 1000) << "a full screen keeps the window's size";
   EXPECT_EQ(left.fullscreen, true);
   EXPECT_EQ(left.integer, false);
-  EXPECT_EQ(left.mute, true);
   const app::Settings resized = app::Left(file, start, {true, 1500, 900, false, true});
   EXPECT_EQ(resized.width, 1500);
   EXPECT_EQ(resized.height, 900);
+}
+
+// The sound and the flash are kept as the player switched them in the run; --mute silences its
+// own run and leaves what is kept alone.
+TEST(Settings, TheSoundIsKeptAsSwitchedAndMuteHoldsForItsRunOnly) {
+  const struct {
+    const char* run;
+    std::optional<bool> file_mute;
+    bool option_mute;
+    bool left_mute, left_flash;
+    bool starts_mute;
+    std::optional<bool> kept_mute, kept_flash;
+  } kCases[] = {
+      {"--mute, not switched", std::nullopt, true, true, true, true, std::nullopt, std::nullopt},
+      {"--mute over sound kept on", false, true, true, true, true, false, std::nullopt},
+      {"--mute, then the sound turned on", std::nullopt, true, false, true, true, false,
+       std::nullopt},
+      {"kept silent, not switched", true, false, true, true, true, true, std::nullopt},
+      {"kept silent, turned on", true, false, false, true, true, false, std::nullopt},
+      {"sound turned off", std::nullopt, false, true, true, false, true, std::nullopt},
+      {"flash turned off", std::nullopt, false, false, false, false, std::nullopt, false},
+  };
+  for (const auto& c : kCases) {
+    app::Settings file;
+    file.mute = c.file_mute;
+    screen::StartSettings start;
+    start.mute = c.option_mute;
+    app::Apply(file, start);
+    EXPECT_EQ(start.mute, c.starts_mute) << c.run;
+    EXPECT_TRUE(start.flash) << c.run;
+    screen::WindowLeft left{true, 800, 500, false, false};
+    left.mute = c.left_mute;
+    left.flash = c.left_flash;
+    const app::Settings kept = app::Left(file, start, left);
+    EXPECT_EQ(kept.mute, c.kept_mute) << c.run;
+    EXPECT_EQ(kept.flash, c.kept_flash) << c.run;
+  }
+  // And what the file says comes back: no flash, silent.
+  std::vector<std::string> complaints;
+  const app::Settings read = app::ReadSettings("flash = no\nmute = yes\n", "settings", complaints);
+  screen::StartSettings start;
+  app::Apply(read, start);
+  EXPECT_TRUE(complaints.empty());
+  EXPECT_TRUE(start.mute);
+  EXPECT_FALSE(start.flash);
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ TEST(SdlInput, EveryKeyboardPlaceHasItsName) {
       {SDL_SCANCODE_0, KeyName::kDigit0},
       {SDL_SCANCODE_KP_PERIOD, KeyName::kOther},
       {SDL_SCANCODE_F10, KeyName::kF10},
-      {SDL_SCANCODE_F9, KeyName::kOther},
+      {SDL_SCANCODE_F9, KeyName::kF9},
+      {SDL_SCANCODE_F8, KeyName::kF8},
+      {SDL_SCANCODE_F1, KeyName::kF1},
+      {SDL_SCANCODE_F3, KeyName::kOther},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyNameOf(c.code), c.name) << SDL_GetScancodeName(c.code);

@@ -68,6 +68,8 @@ class FakePlatform final : private FakeClock, public PacedBackend {
 
   // When each picture was shown.
   std::vector<double> shown;
+  // What the platform was told of the replay's pause, in order.
+  std::vector<bool> paused;
   int sleeps = 0;
 
  private:
@@ -103,6 +105,7 @@ class FakePlatform final : private FakeClock, public PacedBackend {
   }
   double RefreshSeconds() const override { return 1.0 / 60; }
   void ShowStatus(const std::string& line) override { statuses.push_back(line); }
+  void ShowPaused(bool now) override { paused.push_back(now); }
 
   void Next() {
     const Event event = events_.front();
@@ -251,6 +254,28 @@ TEST_F(PacedBackendTest, APollingProgramTakesAKeyAsItArrives) {
   const double polled = static_cast<double>(empty * (1 + kEmptyPollStatements)) * kStatementSeconds;
   EXPECT_GE(polled, 0.3 - 0.002);
   EXPECT_LE(polled, 0.3 + kServiceStatements * kStatementSeconds);
+}
+
+// The replay's pause, a loop that only polls, is said once while it lasts; the one poll of each
+// replay step, after a count, is no pause; the key that ends the pause ends what is said.
+TEST_F(PacedBackendTest, TheReplaysPauseIsSaidWhileItLastsAndNotAtItsStepPolls) {
+  for (int step = 0; step < 3; ++step) {
+    Count(kPauseStatements / 100);
+    $PbCheckTrapMsg();
+    EXPECT_TRUE($PfINKEY24().empty());
+  }
+  EXPECT_TRUE(platform.paused.empty()) << "a replay step's poll was taken for a pause";
+  platform.At(platform.now() + 0.3, FakePlatform::kKey);
+  for (;;) {
+    $PbCheckTrapMsg();
+    if (!$PfINKEY24().empty()) break;
+  }
+  EXPECT_EQ(platform.paused, (std::vector<bool>{true, false}));
+  // A read is never a pause.
+  platform.At(platform.now() + 0.1, FakePlatform::kKey);
+  $PbCheckTrapMsg();
+  $PfINPUT241(1);
+  EXPECT_EQ(platform.paused.size(), 2u);
 }
 
 TEST_F(PacedBackendTest, TheHintKeyTypesTheHintsKeyAtItsPromptAndNothingElsewhere) {

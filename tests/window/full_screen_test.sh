@@ -14,6 +14,7 @@ full_screen() { xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREE
 
 # filled LABEL PICTURE W H X Y: the capture shows the picture in exactly that place, on black.
 filled() {
+  sleep 0.25 # a beep's flash of the border is over
   import -window "$WIN" "$WORK/$1.png" 2>/dev/null || { fail "$1: cannot capture the window"; return; }
   "$BUILD_DIR/check_centres" "$WORK/$1.png" "$2" "$5" "$6" "$3" "$4" >"$WORK/$1.centres" ||
     fail "$1: not ${3}x$4 at $5,$6: $(head -n 3 "$WORK/$1.centres" | tr '\n' ';')"

@@ -98,6 +98,7 @@ shows_one_of() {
   shift
   x_geometry
   x_place "$WIDTH" "$HEIGHT"
+  sleep 0.25 # a beep's flash of the border is over
   import -window "$WIN" "$WORK/$label.now.png" 2>/dev/null || return 1
   for keys in "$@"; do
     n=$((n + 1))

@@ -286,6 +286,8 @@ x_compare() {
   local label=$1 ref=$2 win=${3:-$WIN}
   local cap="$WORK/$label.window.png"
   x_geometry "$win"
+  # The beep of the prompt just reached flashes the window's border for 0.2 s: it is over first.
+  sleep 0.25
   if ! import -window "$win" "$cap" 2>"$WORK/import.err"; then
     fail "$label: cannot capture the window ($(cat "$WORK/import.err"))"
     return

@@ -159,7 +159,10 @@ export function makeCanvas({program, state, contract, keep}) {
       root.requestFullscreen().catch(refused);
     }
   }
-  document.getElementById('full').addEventListener('click', fullScreen);
+  const fullButton = document.getElementById('full');
+  fullButton.addEventListener('click', fullScreen);
+  // Only where the browser can go full screen (not an iPhone's Safari, nor a frame that may not).
+  if (!root.requestFullscreen || document.fullscreenEnabled === false) fullButton.hidden = true;
 
   // F10.
   function wholeScale() {

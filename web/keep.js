@@ -1,10 +1,11 @@
 // The game kept in the browser's storage between visits: the program's journal (see the
 // runtime's keeper) in the origin's IndexedDB, each prompt's addition written at once in a
 // transaction of strict durability, so that a reload, a closed tab, one the browser discarded
-// or a browser killed comes back where it was; and the page's F10 choice (in localStorage). One
-// tab keeps the game at a time (a Web Lock); another plays without. Where the storage is
-// refused or full, the game plays as before and says so once. The last few journals set aside
-// are kept, the oldest removed. The program reaches it as Module.keep (page_store.cpp).
+// or a browser killed comes back where it was; and the page's F10, F9 and F8 choices (in
+// localStorage). One tab keeps the game at a time (a Web Lock); another plays without. Where the
+// storage is refused or full, the game plays as before and says so once. The last few journals
+// set aside are kept, the oldest removed. The program reaches it as Module.keep
+// (page_store.cpp).
 
 export const keep = (() => {
   const DATABASE = 'karometteran';
@@ -13,6 +14,8 @@ export const keep = (() => {
   const ASIDE_KEPT = 5;
   const EARLIER = 'karometteran.journal'; // where earlier versions kept it, in localStorage
   const WHOLE = 'karometteran.whole';
+  const SOUND = 'karometteran.sound';
+  const FLASH = 'karometteran.flash';
   const LOCK = 'karometteran.journal';
 
   // For anyone who asks (the tests do).
@@ -36,6 +39,8 @@ export const keep = (() => {
     console.warn(
       `karometteran: the game cannot be kept (${why}); it plays on, but what follows will not come back`,
     );
+    // Said beside the picture too (status.js).
+    document.dispatchEvent(new CustomEvent('notkept', {detail: why}));
   }
 
   // Why a writing failed, as the player is told it.
@@ -288,6 +293,28 @@ export const keep = (() => {
     }
   }
 
+  // The sound (F9) and the beep's flash (F8), as the player last left them: both on at first.
+  function choice(name) {
+    try {
+      return settings === null || settings.getItem(name) !== 'no';
+    } catch (error) {
+      console.warn(`karometteran: the page's choice ${name} is not read: ${error.name}`);
+      return true;
+    }
+  }
+  function setChoice(name, on) {
+    try {
+      if (settings) settings.setItem(name, on ? 'yes' : 'no');
+    } catch (error) {
+      // not kept; the page goes on as chosen
+      console.warn(`karometteran: the page's choice ${name} is not kept: ${error.name}`);
+    }
+  }
+  const sound = () => choice(SOUND);
+  const setSound = (on) => setChoice(SOUND, on);
+  const flash = () => choice(FLASH);
+  const setFlash = (on) => setChoice(FLASH, on);
+
   return {
     open,
     load,
@@ -299,6 +326,10 @@ export const keep = (() => {
     asides,
     whole,
     setWhole,
+    sound,
+    setSound,
+    flash,
+    setFlash,
     state,
   };
 })();

@@ -5,11 +5,13 @@
 // nothing of one another: each is given here what it needs of the others.
 import {makeBeep} from './beep.js';
 import {makeCanvas} from './canvas.js';
+import {makeHelp} from './help.js';
 import {keep} from './keep.js';
 import {makeKeys} from './keys.js';
 import {registerWorker} from './offline.js';
 import {makePointer} from './pointer.js';
 import {makeSpeech} from './speech.js';
+import {makeStatus} from './status.js';
 import {makeTouch} from './touch.js';
 import {makeWaits} from './waits.js';
 
@@ -49,6 +51,9 @@ const program = {
   locateFile: (file) => file + version,
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
+  // The loader gave up (a file missing, a network error): the page says why (start.js).
+  onAbort: (what) =>
+    document.dispatchEvent(new CustomEvent('programaborted', {detail: String(what)})),
 };
 
 // What the page has for the program before it runs, in order: keys and taps, given to it as
@@ -71,10 +76,28 @@ const {woken} = waits;
 const keys = makeKeys({program, state, contract, toProgram, gesture, woken});
 const touch = makeTouch({keys, place: canvas.place});
 const pointer = makePointer({program, state, contract, gesture, woken});
+// Back to the game from the help or a button of the line: the keys go to it again.
+const toGame = () => touch.focusTyping();
+const help = makeHelp({toGame});
+const status = makeStatus({keep, toGame});
+document.getElementById('full').addEventListener('click', toGame);
+
+// A beep: seen (unless F8 said not), and heard unless F9 said not.
+function beeped() {
+  status.beeped();
+  if (status.state.sound) {
+    beep.beep();
+  } else {
+    state.beeps++;
+  }
+}
 
 // The program runs, with its constants.
 function start(given) {
   constants = given;
+  document.dispatchEvent(new Event('programstarted'));
+  help.fill(given.help);
+  status.start(given.status);
   state.running = true;
   state.keysEarly = early.length;
   beep.start();
@@ -105,16 +128,23 @@ program.page = {
   speak: speech.speak,
   waitForKey: waits.waitForKey,
   waitFor: waits.waitFor,
-  beep: beep.beep,
+  beep: beeped,
   setBeep: beep.setBeep,
   fullScreen: canvas.fullScreen,
   wholeScale: canvas.wholeScale,
   ended,
   cursor: pointer.cursor,
   title,
+  // The runtime's own keys and what it says beside the picture (status.js, help.js).
+  toggleSound: status.toggleSound,
+  toggleFlash: status.toggleFlash,
+  showHelp: help.open,
+  paused: status.paused,
   // For anyone who asks (the tests do): the page's state and the program's picture.
   state,
   picture: canvas.picture,
+  help: help.state,
+  status: status.state,
 };
 
 registerWorker();

@@ -10,8 +10,10 @@
 
 #include "screen/model.h"
 #include "screen/units/beep.h"
+#include "screen/units/help.h"
 #include "screen/units/keys.h"
 #include "screen/units/paced_backend.h"
+#include "screen/units/status.h"
 
 // clang-format off
 EM_JS(void, PageStart, (const char* contract_json), {
@@ -36,6 +38,10 @@ EM_JS(void, PageSetBeep, (const float* samples, int count), {
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageToggleFullScreen, (), { Module.page.fullScreen(); });
 EM_JS(void, PageToggleWholeScale, (), { Module.page.wholeScale(); });
+EM_JS(void, PageToggleSound, (), { Module.page.toggleSound(); });
+EM_JS(void, PageToggleFlash, (), { Module.page.toggleFlash(); });
+EM_JS(void, PageShowHelp, (), { Module.page.showHelp(); });
+EM_JS(void, PagePaused, (int paused), { Module.page.paused(paused !== 0); });
 EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
 EM_ASYNC_JS(void, PageWaitFor, (double ms, int key_ends), {
   await Module.page.waitFor(ms, key_ends !== 0);
@@ -83,6 +89,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_pointer(int kind, double x, double y) {
 namespace screen::page {
 namespace {
 
+// A text as a JSON string (the program's own texts: no control characters).
+std::string Json(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 // A number as JSON text that reads back as the same double.
 std::string Number(double value) {
   char text[32];
@@ -119,6 +135,21 @@ const char* ContractJson() {
     out += "},\"beep\":{\"rate\":" + std::to_string(kBeepSampleRate) +
            ",\"linger\":" + Number(kSoundLingerSeconds) +
            ",\"most\":" + Number(kMaxQueuedSoundSeconds);
+    // The runtime's help and what it says beside the picture (help.h, status.h).
+    out += "},\"help\":{\"title\":[" + Json(kHelpTitle.japanese) + "," + Json(kHelpTitle.english) +
+           "],\"goal\":[";
+    for (const HelpLine& line : kHelpGoal) {
+      if (out.back() != '[') out += ',';
+      out += "[" + Json(line.japanese) + "," + Json(line.english) + "]";
+    }
+    out += "],\"rows\":[";
+    for (const HelpRow& row : kHelpRows) {
+      if (out.back() != '[') out += ',';
+      out += "[" + Json(row.keys) + "," + Json(row.japanese) + "," + Json(row.english) + "]";
+    }
+    out += "]},\"status\":{\"paused\":" + Json(kStatusPaused) + ",\"muted\":" + Json(kStatusMuted) +
+           ",\"notKept\":" + Json(kStatusNotKept) + ",\"help\":" + Json(kStatusHelp) +
+           ",\"between\":" + Json(kStatusBetween) + ",\"flashMs\":" + Number(kFlashSeconds * 1000);
     return out + "}}";
   }();
   return json.c_str();

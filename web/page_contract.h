@@ -18,6 +18,10 @@
 //   PageBeep()                 beep:         one beep
 //   PageToggleFullScreen()     fullScreen:   F11's action
 //   PageToggleWholeScale()     wholeScale:   F10's action
+//   PageToggleSound()          toggleSound:  F9's action
+//   PageToggleFlash()          toggleFlash:  F8's action
+//   PageShowHelp()             showHelp:     F1's action
+//   PagePaused(paused)         paused:       the replay's pause began (1) or ended (0)
 //   PageWaitForKey()           waitForKey:   settles when a key comes
 //   PageWaitFor(ms, key_ends)  waitFor:      settles after the time, or at a key where key_ends
 //   PageEnded(status)          ended:        the program has ended
@@ -58,6 +62,10 @@ void PageSetBeep(const float* samples, int count);
 void PageBeep();
 void PageToggleFullScreen();
 void PageToggleWholeScale();
+void PageToggleSound();
+void PageToggleFlash();
+void PageShowHelp();
+void PagePaused(int paused);
 // These two wait on a promise, the program's stack unwound and rewound around them: their page
 // side is imported under the name EM_ASYNC_JS gives it.
 void PageWaitForKey()

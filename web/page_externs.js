@@ -24,6 +24,10 @@ const pageContract = {
     ended: function () {},
     cursor: function () {},
     title: function () {},
+    toggleSound: function () {},
+    toggleFlash: function () {},
+    showHelp: function () {},
+    paused: function () {},
   },
   keep: {
     open: function () {},

@@ -135,6 +135,15 @@ class Page final : public PacedBackend {
       case WindowAction::kToggleWholeScale:
         PageToggleWholeScale();
         break;
+      case WindowAction::kToggleSound:
+        PageToggleSound();
+        break;
+      case WindowAction::kToggleFlash:
+        PageToggleFlash();
+        break;
+      case WindowAction::kShowHelp:
+        PageShowHelp();
+        break;
       case WindowAction::kNone:
         break;
     }
@@ -210,8 +219,9 @@ class Page final : public PacedBackend {
   bool Damaged() const override { return false; }
   double RefreshSeconds() const override { return kRefresh; }
   void ShowHand(bool hand) override { PageCursor(hand ? 1 : 0); }
+  void ShowPaused(bool paused) override { PagePaused(paused ? 1 : 0); }
   void ShowStatus(const std::string& line) override {
-    PageTitle(WindowTitle(title_, RuntimeStatus{line}).c_str());
+    PageTitle(WindowTitle(title_, RuntimeStatus{.program = line, .help_key = false}).c_str());
   }
 
   // Shows what changed in the picture now: the page puts it on the screen at its next frame.

@@ -46,13 +46,14 @@ inline constexpr HelpRow kHelpRows[] = {
     {"8", "枚数変更", "choose a new number of disks"},
     {"9", "終了", "quit"},
     {"Click, tap", "棒・操作番号を押す", "a pole or a command; drag a disk"},
+    {"F2", "ヒント", "types the next move of a shortest solution"},
     {"F9", "音　入／切", "sound on and off"},
     {"F8", "光　入／切", "the beep's flash on and off"},
     {"F10", "整数倍", "whole multiples only, or filling"},
     {"F11", "全画面", "full screen on and off"},
     {"F1", "遊び方", "this help"},
-    // A key the runtime or the game adds gets its row here; two rows of the screen are left
-    // below for it and for a short table (the fewest moves for each count, say).
+    // A key the runtime or the game adds gets its row here; one row of the screen is left below
+    // for it.
 };
 inline constexpr std::size_t kHelpRowCount = std::size(kHelpRows);
 

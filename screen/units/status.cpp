@@ -12,12 +12,13 @@ std::string StatusText(const RuntimeStatus& status) {
   if (!status.program.empty()) add(status.program.c_str());
   if (status.muted) add(kStatusMuted);
   if (status.not_kept) add(kStatusNotKept);
-  add(kStatusHelp);
+  if (status.help_key) add(kStatusHelp);
   return text;
 }
 
 std::string WindowTitle(const std::string& name, const RuntimeStatus& status) {
-  return name + " — " + StatusText(status);
+  const std::string text = StatusText(status);
+  return text.empty() ? name : name + " - " + text;
 }
 
 }  // namespace screen

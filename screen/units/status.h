@@ -11,6 +11,7 @@ struct RuntimeStatus {
   bool paused = false;    // the replay waits for Space
   bool muted = false;     // the beeps are silent
   bool not_kept = false;  // this window's game will not come back (another window keeps its own)
+  bool help_key = true;   // the help key is named (the page names it in its status line instead)
 };
 
 // The words of each state, the help key's, and what stands between them.
@@ -22,11 +23,11 @@ inline constexpr const char* kStatusHelp = "F1 遊び方 help";
 inline constexpr const char* kStatusBetween = " · ";
 
 // The state in words (the runtime's own Japanese with English beside it, the program's line as
-// it gives it), its parts between " · ", the help key last, always there so that a new player
-// finds the help.
+// it gives it), its parts between " · ", the help key last, so that a new player finds the help;
+// empty when there is nothing to say.
 std::string StatusText(const RuntimeStatus& status);
 
-// The window's title: the program's name, then the state.
+// The window's title: the program's name, then the state where there is one.
 std::string WindowTitle(const std::string& name, const RuntimeStatus& status);
 
 // DEPARTURE: a beep is also seen: the window's border (or the page's frame around the picture)

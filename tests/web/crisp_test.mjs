@@ -23,16 +23,21 @@ const SIZES = [
 const frames = (page) => page.evaluate(
   () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
-// The page as the screen shows it, in device pixels (RGB), and where the page put the picture.
+// The page as the screen shows it, in device pixels (RGB), and where the page put the picture on
+// its canvas, whose corner is at (ox, oy) of the page (below the line above the picture).
 async function shoot(page, label) {
   await frames(page);
+  const {ox, oy} = await page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return {ox: Math.round(box.left * devicePixelRatio), oy: Math.round(box.top * devicePixelRatio)};
+  });
   const shot = await page.screenshot({type: 'png', captureBeyondViewport: false});
   const file = `${process.env.TMPDIR ?? '/tmp'}/crisp-${process.pid}.png`;
   fs.writeFileSync(file, shot);
   const rgb = h.pngRgb(file);
   fs.rmSync(file, {force: true});
   const at = await page.evaluate(() => Module.page.state.place);
-  return {rgb, label, left: at.x, top: at.y, width: at.width, height: at.height};
+  return {rgb, label, left: at.x, top: at.y, width: at.width, height: at.height, ox, oy};
 }
 
 const same = (a, i, b, j) => a[i] === b[j] && a[i + 1] === b[j + 1] && a[i + 2] === b[j + 2];
@@ -45,7 +50,7 @@ function blackAround(shot, w, full) {
   for (let y = 0; y < full.height; y++) {
     for (let x = 0; x < full.width; x++) {
       const inside = x >= shot.left && x < shot.left + shot.width && y >= shot.top && y < shot.top + shot.height;
-      if (!inside && !same(shot.rgb, (y * w + x) * 3, BLACK, 0)) wrong++;
+      if (!inside && !same(shot.rgb, ((y + shot.oy) * w + x + shot.ox) * 3, BLACK, 0)) wrong++;
     }
   }
   return wrong;
@@ -58,7 +63,7 @@ function sharpFaults(shot, w, picture) {
   const {left, top, width, height, rgb} = shot;
   const cx = (px) => left + Math.floor(((px + 0.5) * width) / 640);
   const cy = (py) => top + Math.floor(((py + 0.5) * height) / 400);
-  const at = (x, y) => (y * w + x) * 3;
+  const at = (x, y) => ((y + shot.oy) * w + x + shot.ox) * 3;
   const src = (px, py) => (py * 640 + px) * 3;
   const faults = {centres: 0, blurred: 0, first: null};
   const note = (kind, x, y) => {
@@ -105,7 +110,7 @@ function wholeFaults(shot, w, s, picture) {
     for (let x = shot.left; x < shot.left + 640 * s; x++) {
       const px = Math.floor((x - shot.left) / s);
       const py = Math.floor((y - shot.top) / s);
-      if (!same(shot.rgb, (y * w + x) * 3, picture, (py * 640 + px) * 3)) {
+      if (!same(shot.rgb, ((y + shot.oy) * w + x + shot.ox) * 3, picture, (py * 640 + px) * 3)) {
         first ??= `${x},${y}`;
         wrong++;
       }
@@ -120,6 +125,8 @@ h.run(async () => {
   const page = await h.open(browser, url);
   await h.type(page, '2');
   await h.settled(page);
+  // The prompt's beep flashes the frame a moment: the pictures are taken once it is over.
+  await page.waitForFunction(() => !document.getElementById('area').classList.contains('flash'));
   const picture = h.render('2').rgb;
   h.check(h.difference(await h.canvasRgb(page), picture).count === 0, 'the page shows render\'s picture');
 

@@ -56,8 +56,8 @@ h.run(async () => {
 
   // On a touch screen, an on-screen key pressed from the keyboard (focused, then Return) plays.
   const touch = await h.open(browser, url, {width: 800, height: 600, touch: true});
-  const buttons = await touch.evaluate(() => [...document.querySelectorAll('#keys > *')]
-    .filter((e) => e.tagName !== 'SPAN').every((e) => e.tagName === 'BUTTON' && e.type === 'button'));
+  const buttons = await touch.evaluate(() => [...document.querySelectorAll('#keys .row > *')]
+    .every((e) => e.tagName === 'BUTTON' && e.type === 'button'));
   h.check(buttons, 'the on-screen keys are buttons');
   await touch.focus('#keys button[data-key="2"]');
   await touch.keyboard.press('Enter');

@@ -12,6 +12,7 @@ h.run(async () => {
   const page = await h.open(browser, url, {width: 760, height: 480, ratio: 2, touch: true});
   await h.type(page, '313231');
   await h.settled(page);
+  await page.waitForFunction(() => !document.getElementById('area').classList.contains('flash'));
   await page.screenshot({path: process.argv[4]});
   h.check(true, `wrote ${process.argv[4]}`);
 });

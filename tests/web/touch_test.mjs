@@ -17,10 +17,14 @@ h.run(async () => {
     const row = document.getElementById('keys').getBoundingClientRect();
     const canvas = document.getElementById('screen').getBoundingClientRect();
     const labels = [...document.querySelectorAll('#keys button')].map((b) => b.textContent);
-    return {rowTop: row.top, rowHeight: row.height, canvasBottom: canvas.bottom, labels};
+    return {row: {left: row.left, top: row.top, width: row.width, height: row.height},
+            canvas: {right: canvas.right, bottom: canvas.bottom}, labels};
   });
-  h.check(layout.rowHeight > 0 && layout.canvasBottom <= layout.rowTop + 0.01,
-          `the keys are shown below the picture (picture to ${layout.canvasBottom}, keys from ${layout.rowTop})`);
+  // On its side the keys stand beside the picture, upright below it: never over it.
+  h.check(layout.row.height > 0 && (layout.canvas.bottom <= layout.row.top + 0.01 ||
+                                    layout.canvas.right <= layout.row.left + 0.01),
+          `the keys are shown beside or below the picture (picture to ${layout.canvas.right}, ` +
+          `${layout.canvas.bottom}; keys from ${layout.row.left}, ${layout.row.top})`);
   // The legend the game draws holds each command's label.
   const legend = h.renderText('2');
   for (const label of layout.labels.filter((l) => /^[５-９]：/.test(l))) {
@@ -48,7 +52,7 @@ h.run(async () => {
   const hinted = h.difference(await h.canvasRgb(page), h.render(keys, 36).rgb);
   h.check(hinted.count === 0, `solved by the hint button: render's picture (${hinted.count} pixels differ)`);
   const title = await page.evaluate(() => document.title);
-  h.check(title === 'カロメッテラン — 18回で完成（最少 18回）', `the title once solved: ${title}`);
+  h.check(title === 'カロメッテラン - 18回で完成（最少 18回）', `the title once solved: ${title}`);
   const focused = await page.evaluate(() => document.activeElement?.id ?? '');
   h.check(focused !== 'typing', 'tapping brings up no keyboard (the text field has no focus)');
 });

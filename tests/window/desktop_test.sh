@@ -22,9 +22,9 @@ bypass=$(xprop -id "$WIN" _NET_WM_BYPASS_COMPOSITOR)
 [[ $bypass == *"no such atom"* || $bypass == *"not found"* || $bypass == *"= 0"* ]] ||
   fail "the window bypasses the compositor: $bypass"
 name=$(LC_ALL=C.UTF-8 xprop -id "$WIN" WM_NAME)
-[ "$name" = 'WM_NAME(COMPOUND_TEXT) = "カロメッテラン"' ] || fail "the legacy title: $name"
+[ "$name" = 'WM_NAME(COMPOUND_TEXT) = "カロメッテラン - F1 遊び方 help"' ] || fail "the legacy title: $name"
 net_name=$(xprop -id "$WIN" _NET_WM_NAME)
-[ "$net_name" = '_NET_WM_NAME(UTF8_STRING) = "カロメッテラン"' ] || fail "the title: $net_name"
+[ "$net_name" = '_NET_WM_NAME(UTF8_STRING) = "カロメッテラン - F1 遊び方 help"' ] || fail "the title: $net_name"
 note "class $id, no compositor bypass, WM_NAME in COMPOUND_TEXT"
 
 # A class the player set in the environment wins.

@@ -21,7 +21,7 @@ x_idle || fail "the game did not settle after the hints"
 x_compare hinted "$WORK/hinted.png"
 grep -q "6 回で完成です" "$WORK/hinted.render" || fail "the hints did not solve in 6 moves"
 title=$(xprop -id "$WIN" _NET_WM_NAME)
-[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "カロメッテラン — 6回で完成（最少 6回）"' ] ||
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "カロメッテラン - 6回で完成（最少 6回） · F1 遊び方 help"' ] ||
   fail "the title once solved: $title"
 note "solved by F2 alone in 6 moves; $title"
 x_type 9

@@ -1,0 +1,78 @@
+// The page on a phone, upright and on its side, from 360 by 640 up: every touch target (the
+// on-screen keys, the line's buttons) at least 44 by 44 CSS pixels, nothing over the picture,
+// the picture as wide as the page upright (the keys below it sharing the rest) and as tall as
+// the page lets it be on its side (the keys beside it); the full-screen button only where the
+// browser can go full screen. Each size's screenshot is left in BUILD_DIR/web-shots/ to look at.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import * as h from './harness.mjs';
+
+const SIZES = [[360, 640], [390, 844], [412, 915], [844, 390]];
+const TARGET = 44;
+
+h.run(async () => {
+  const {url} = await h.serve();
+  const browser = await h.launch();
+  const shots = path.join(h.BUILD_DIR, 'web-shots');
+  fs.mkdirSync(shots, {recursive: true});
+
+  for (const [width, height] of SIZES) {
+    const label = `${width}x${height}`;
+    const page = await h.open(browser, url, {width, height, ratio: 3, touch: true});
+    await h.type(page, '3');
+    await h.settled(page);
+    const seen = await page.evaluate(() => {
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return {x: r.left, y: r.top, w: r.width, h: r.height, right: r.right, bottom: r.bottom};
+      };
+      // What a finger can press: shown, and taking presses (the hidden field of the keys does not).
+      const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' &&
+                           getComputedStyle(e).pointerEvents !== 'none';
+      const targets = [...document.querySelectorAll('button, input, a[href]')].filter(shown)
+        .map((e) => ({name: e.textContent.trim() || e.id, ...box(e)}));
+      const canvas = box(document.getElementById('screen'));
+      const at = Module.page.state.place;
+      const ratio = window.devicePixelRatio;
+      return {targets, canvas, picture: {w: at.width / ratio, h: at.height / ratio},
+              page: {w: document.documentElement.clientWidth, h: document.documentElement.clientHeight},
+              scrolls: document.documentElement.scrollHeight > innerHeight + 1};
+    });
+    const small = seen.targets.filter((t) => t.w < TARGET - 0.01 || t.h < TARGET - 0.01);
+    h.check(seen.targets.length >= 15 && small.length === 0,
+            `${label}: all ${seen.targets.length} targets are at least ${TARGET} px` +
+            (small.length ? `; not ${small.map((t) => `${t.name} ${t.w.toFixed(1)}x${t.h.toFixed(1)}`).join(', ')}` : ''));
+    const smallest = seen.targets.reduce((m, t) => Math.min(m, t.w, t.h), Infinity);
+    const over = seen.targets.filter((t) => t.x < seen.canvas.right - 0.5 && t.right > seen.canvas.x + 0.5 &&
+                                            t.y < seen.canvas.bottom - 0.5 && t.bottom > seen.canvas.y + 0.5);
+    h.check(over.length === 0, `${label}: nothing covers the picture` +
+            (over.length ? `; ${over.map((t) => t.name).join(', ')} do` : ''));
+    h.check(!seen.scrolls, `${label}: the page fits without scrolling`);
+    if (height > width) {
+      h.check(seen.picture.w >= seen.page.w - 1,
+              `${label}: upright, the picture is as wide as the page (${seen.picture.w.toFixed(1)} of ${seen.page.w})`);
+      const keys = seen.targets.filter((t) => t.y >= seen.canvas.bottom - 0.5);
+      const lowest = Math.max(...keys.map((t) => t.bottom));
+      h.check(keys.length >= 12 && lowest >= seen.page.h - 60,
+              `${label}: the keys below it fill the rest (to ${lowest.toFixed(0)} of ${seen.page.h})`);
+    } else {
+      h.check(seen.picture.h >= seen.canvas.h - 1 && seen.canvas.h >= seen.page.h - 60,
+              `${label}: on its side, the picture is as tall as the page lets it (${seen.picture.h.toFixed(1)} px)`);
+    }
+    console.log(`[${h.NAME}] ${label}: picture ${seen.picture.w.toFixed(0)}x${seen.picture.h.toFixed(0)}, ` +
+                `smallest target ${smallest.toFixed(1)} px`);
+    await page.screenshot({path: path.join(shots, `phone-${label}.png`)});
+    await page.close();
+  }
+
+  // Where the browser has no full-screen call (an iPhone's Safari), no button for it.
+  const bare = await h.open(browser, url, {width: 390, height: 844, ratio: 3, touch: true, before: () => {
+    delete Element.prototype.requestFullscreen;
+  }});
+  h.check(await bare.evaluate(() => document.getElementById('full').getClientRects().length === 0),
+          'without a full-screen call the page shows no full-screen button');
+  const full = await h.open(browser, url, {width: 390, height: 844, touch: true});
+  h.check(await full.evaluate(() => document.getElementById('full').getClientRects().length > 0),
+          'where the browser can go full screen the button is in view');
+});

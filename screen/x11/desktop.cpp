@@ -138,7 +138,13 @@ void SetX11LegacyTitle(SDL_Window* window, const char* title, const char* fallba
   Display* display = info.info.x11.display;
   char* text = const_cast<char*>(title);
   XTextProperty property{};
-  if (Xutf8TextListToTextProperty(display, &text, 1, XStdICCTextStyle, &property) != Success) {
+  const int unconverted =
+      Xutf8TextListToTextProperty(display, &text, 1, XStdICCTextStyle, &property);
+  if (unconverted != Success) {
+    // Converted only in part (a character the legacy encodings lack): that text is made all the
+    // same, and is not the title.
+    if (unconverted > 0 && property.value != nullptr) XFree(property.value);
+    property = XTextProperty{};
     text = const_cast<char*>(fallback);
     if (XStringListToTextProperty(&text, 1, &property) == 0) return;
   }

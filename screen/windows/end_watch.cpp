@@ -25,8 +25,12 @@ std::atomic<bool> g_threadless{true};
 // the system ends the process once this returns: it waits for the program's own ending first.
 BOOL WINAPI OnControl(DWORD event) {
   g_signalled.store(true);
-  // Asked to end while the window opens: nothing to keep yet; as a closed window ends.
-  if (g_threadless.load()) ExitProcess(0);
+  // Asked to end while the window opens: nothing to keep yet; as a closed window ends. Ended at
+  // once: the opening thread may hold what an orderly exit would wait for.
+  if (g_threadless.load()) {
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), 0);
+  }
   SetEvent(g_wake);
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
     WaitForSingleObject(g_ended, static_cast<DWORD>(4 * EndWatch::kEndGrace.count()));

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/places.h"
 #include "app/settings.h"
+#include "game/fewest.h"
 #include "game/game.h"
 #include "game/hint.h"
 #include "game/pointing.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
   settings.hint = NextMoveHint;
   // Once solved, the title says the fewest moves beside the player's.
   settings.status = SolvedStatus;
+  // The help gives the fewest moves for each count.
+  settings.help_japanese = FewestMovesJapanese();
+  settings.help_english = FewestMovesEnglish();
   // Where a screen reader listens (the page), it hears what the screen says.
   settings.spoken = SpokenScreen;
   screen::WindowLeft left;

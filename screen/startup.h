@@ -44,6 +44,10 @@ struct StartSettings {
   Hint hint = nullptr;
   // What the window's title (the page's) says after the program's name; nothing when null.
   Status status = nullptr;
+  // A line of the program's own in the runtime's help, in Japanese and in English (the fewest
+  // moves for each count); none when empty.
+  std::string help_japanese;
+  std::string help_english;
   // What the screen says, where the runtime tells a screen reader (the page); nothing when null.
   Speech spoken = nullptr;
 };

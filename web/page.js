@@ -140,6 +140,7 @@ program.page = {
   toggleFlash: status.toggleFlash,
   showHelp: help.open,
   paused: status.paused,
+  programSays: status.program,
   // For anyone who asks (the tests do): the page's state and the program's picture.
   state,
   picture: canvas.picture,

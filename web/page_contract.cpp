@@ -42,6 +42,7 @@ EM_JS(void, PageToggleSound, (), { Module.page.toggleSound(); });
 EM_JS(void, PageToggleFlash, (), { Module.page.toggleFlash(); });
 EM_JS(void, PageShowHelp, (), { Module.page.showHelp(); });
 EM_JS(void, PagePaused, (int paused), { Module.page.paused(paused !== 0); });
+EM_JS(void, PageProgramSays, (const char* utf8), { Module.page.programSays(UTF8ToString(utf8)); });
 EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
 EM_ASYNC_JS(void, PageWaitFor, (double ms, int key_ends), {
   await Module.page.waitFor(ms, key_ends !== 0);
@@ -108,8 +109,8 @@ std::string Number(double value) {
 
 }  // namespace
 
-const char* ContractJson() {
-  static const std::string json = [] {
+std::string ContractJson(const std::string& help_japanese, const std::string& help_english) {
+  const std::string json = [&] {
     std::string out = "{\"width\":" + std::to_string(kWidth) +
                       ",\"height\":" + std::to_string(kHeight) + ",\"keys\":{";
     // The keys a page names (KeyboardEvent's code where the place matters, its key elsewhere),
@@ -142,6 +143,7 @@ const char* ContractJson() {
       if (out.back() != '[') out += ',';
       out += "[" + Json(line.japanese) + "," + Json(line.english) + "]";
     }
+    if (!help_japanese.empty()) out += ",[" + Json(help_japanese) + "," + Json(help_english) + "]";
     out += "],\"rows\":[";
     for (const HelpRow& row : kHelpRows) {
       if (out.back() != '[') out += ',';
@@ -152,7 +154,7 @@ const char* ContractJson() {
            ",\"between\":" + Json(kStatusBetween) + ",\"flashMs\":" + Number(kFlashSeconds * 1000);
     return out + "}}";
   }();
-  return json.c_str();
+  return json;
 }
 
 }  // namespace screen::page

@@ -22,6 +22,7 @@
 //   PageToggleFlash()          toggleFlash:  F8's action
 //   PageShowHelp()             showHelp:     F1's action
 //   PagePaused(paused)         paused:       the replay's pause began (1) or ended (0)
+//   PageProgramSays(text)      programSays:  the program's own part of the status line
 //   PageWaitForKey()           waitForKey:   settles when a key comes
 //   PageWaitFor(ms, key_ends)  waitFor:      settles after the time, or at a key where key_ends
 //   PageEnded(status)          ended:        the program has ended
@@ -50,6 +51,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern "C" {
 void PageStart(const char* contract_json);
@@ -66,6 +68,7 @@ void PageToggleSound();
 void PageToggleFlash();
 void PageShowHelp();
 void PagePaused(int paused);
+void PageProgramSays(const char* utf8);
 // These two wait on a promise, the program's stack unwound and rewound around them: their page
 // side is imported under the name EM_ASYNC_JS gives it.
 void PageWaitForKey()
@@ -97,6 +100,7 @@ void Paint();
 void Pointer(int kind, double x, double y);
 
 // The contract's constants as JSON text, made from the program's own tables.
-const char* ContractJson();
+// With the program's own line of the help (Japanese, English; none when empty) after its goal.
+std::string ContractJson(const std::string& help_japanese, const std::string& help_english);
 
 }  // namespace screen::page

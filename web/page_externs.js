@@ -28,6 +28,7 @@ const pageContract = {
     toggleFlash: function () {},
     showHelp: function () {},
     paused: function () {},
+    programSays: function () {},
   },
   keep: {
     open: function () {},

@@ -1,5 +1,5 @@
 // What the runtime says beside the picture, never on it, and its switches: the status line (the
-// replay's pause, the sound's state, a game not kept, the help key), the sound (the button 音 or
+// replay's pause, the program's own line, the sound's state, a game not kept, the help key), the sound (the button 音 or
 // F9) and the beep's flash (F8, or its box in the help), each kept as the player last left it. A
 // beep flashes the frame around the picture white a moment and, where a phone allows, vibrates,
 // so that a refused key is seen with the sound off. The words and the flash's length are the
@@ -16,6 +16,7 @@ export function makeStatus({keep, toGame}) {
     flash: keep.flash(), // whether a beep flashes the frame
     paused: false, // the replay waits for Space
     notKept: false, // this tab's game will not come back
+    program: '', // what the program says there (the fewest moves, once solved)
     flashes: 0, // flashes shown
     text: '', // what the status line says
   };
@@ -27,6 +28,7 @@ export function makeStatus({keep, toGame}) {
     if (!words) return;
     const parts = [];
     if (state.paused) parts.push(words.paused);
+    if (state.program) parts.push(state.program);
     if (!state.sound) parts.push(words.muted);
     if (state.notKept) parts.push(words.notKept);
     parts.push(words.help);
@@ -67,6 +69,11 @@ export function makeStatus({keep, toGame}) {
     say();
   }
 
+  function program(text) {
+    state.program = text;
+    say();
+  }
+
   function notKept() {
     state.notKept = true;
     say();
@@ -99,5 +106,5 @@ export function makeStatus({keep, toGame}) {
   document.addEventListener('notkept', notKept);
   showSwitches();
 
-  return {start, toggleSound, toggleFlash, paused, beeped, state};
+  return {start, toggleSound, toggleFlash, paused, program, beeped, state};
 }

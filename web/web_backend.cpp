@@ -222,6 +222,7 @@ class Page final : public PacedBackend {
   void ShowPaused(bool paused) override { PagePaused(paused ? 1 : 0); }
   void ShowStatus(const std::string& line) override {
     PageTitle(WindowTitle(title_, RuntimeStatus{.program = line, .help_key = false}).c_str());
+    PageProgramSays(line.c_str());
   }
 
   // Shows what changed in the picture now: the page puts it on the screen at its next frame.
@@ -253,7 +254,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
   g_page = &page;
   // The page gives the program what it has kept for it (keys typed while it loaded) as soon as
   // it knows the program's constants.
-  PageStart(page::ContractJson());
+  PageStart(page::ContractJson(settings.help_japanese, settings.help_english).c_str());
   int status;
   if (settings.keep) {
     PageStore store;  // waits until the page knows whether this tab keeps the game

@@ -35,6 +35,8 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   SetPointerMap(settings.pointer);
   SetHint(settings.hint);
   SetStatus(settings.status);
+  help_japanese_ = settings.help_japanese;
+  help_english_ = settings.help_english;
   pointing_ = !settings.pointer.empty();
   // The sound device is opened at the first beep heard: a silent start opens none.
   muted_ = settings.mute;
@@ -111,7 +113,7 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::OpenHelp() {
   if (help_ == nullptr) {
     help_ = std::make_unique<Model>();
-    DrawHelp(*help_);
+    DrawHelp(*help_, help_japanese_, help_english_);
   }
   help_pressed_ = false;
   video_.ShowInstead(help_.get());

@@ -97,6 +97,8 @@ class SdlBackend final : public PacedBackend {
   bool flash_ = true;
   double flash_ends_ = -1;       // on the steady clock; negative: no flash shows
   std::unique_ptr<Model> help_;  // the help's screen, drawn when first shown
+  std::string help_japanese_;    // the program's own line in it, in Japanese
+  std::string help_english_;     // ... and in English
   bool help_pressed_ = false;    // a key or a press came while the help is shown
   bool pointing_ = false;        // a press of the pointer acts somewhere
   SDL_Cursor* hand_ = nullptr;   // shown where it does; made the first time it is shown

@@ -19,7 +19,8 @@ void Put(Model& model, int column, int row, std::uint8_t colour, const std::stri
 
 }  // namespace
 
-void DrawHelp(Model& model) {
+void DrawHelp(Model& model, const std::string& program_japanese,
+              const std::string& program_english) {
   model.Reset();
   model.FillBox(0, 0, kWidth - 1, kHeight - 1, 0);
   Put(model, kHelpKeysColumn, 0, kTitleColour,
@@ -30,6 +31,11 @@ void DrawHelp(Model& model) {
   for (const HelpLine& line : kHelpGoal) {
     Put(model, kHelpKeysColumn, row++, kJapaneseColour, line.japanese);
     Put(model, kHelpKeysColumn, row++, kEnglishColour, line.english);
+  }
+  if (!program_japanese.empty()) {
+    Put(model, kHelpKeysColumn, kHelpProgramRow, kJapaneseColour, program_japanese);
+    Put(model, kColumns - static_cast<int>(program_english.size()), kHelpProgramRow, kEnglishColour,
+        program_english);
   }
   row = kHelpFirstRow;
   for (const HelpRow& help : kHelpRows) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "screen/model.h"
 
@@ -64,8 +65,13 @@ inline constexpr int kHelpFirstRow = 7;
 inline constexpr int kHelpKeysColumn = 2;
 inline constexpr int kHelpJapaneseColumn = 14;
 inline constexpr int kHelpEnglishColumn = 34;
+// The program's own line, under the goal: its Japanese from the keys' column, its English ending
+// at the last column.
+inline constexpr int kHelpProgramRow = kHelpGoalRow + 2 * static_cast<int>(std::size(kHelpGoal));
 
-// Draws the whole help on this model, which holds nothing else: light text on black.
-void DrawHelp(Model& model);
+// Draws the whole help on this model, which holds nothing else: light text on black; with the
+// program's own line where it gives one.
+void DrawHelp(Model& model, const std::string& program_japanese = {},
+              const std::string& program_english = {});
 
 }  // namespace screen

@@ -4,7 +4,10 @@
 // during a replay and on a solved position it types nothing.
 #include "game/hint.h"
 
+#include "game/fewest.h"
 #include "game/solver.h"
+#include "screen/font.h"
+#include "screen/units/help.h"
 #include "screen/units/hint_key.h"
 #include "tests/game/game_fixture.h"
 
@@ -201,6 +204,29 @@ TEST(Hint, OnceSolvedTheTitleSaysTheFewestMovesBesideThePlayers) {
   EXPECT_EQ(status(), line) << "checked again: congratulated";
   s.Type("7");
   EXPECT_EQ(status(), "") << "a fresh deal";
+}
+
+TEST(Hint, TheHelpsLineOfTheFewestMovesFitsItsRowWithItsGlyphs) {
+  const std::string japanese = FewestMovesJapanese(), english = FewestMovesEnglish();
+  int columns = 0;
+  std::string missing;
+  for (std::size_t at = 0; at < japanese.size();) {
+    const char32_t ch = screen::NextUtf8(japanese, at);
+    if (!screen::HasGlyph(ch)) screen::AppendUtf8(missing, ch);
+    columns += screen::FindGlyph(ch).wide ? 2 : 1;
+  }
+  EXPECT_EQ(missing, "") << "characters the font table lacks";
+  EXPECT_LT(screen::kHelpKeysColumn + columns, screen::kColumns - static_cast<int>(english.size()))
+      << "the Japanese runs into the English";
+  screen::Model help;
+  screen::DrawHelp(help, japanese, english);
+  const std::string row = help.RowText(screen::kHelpProgramRow);
+  for (int disks = 2; disks <= 5; ++disks) {
+    const std::string fewest = std::to_string(solver::FewestMoves(disks));
+    EXPECT_NE(row.find(std::to_string(disks) + "枚 " + fewest + "回"), std::string::npos) << row;
+    EXPECT_NE(english.find(fewest), std::string::npos) << english;
+  }
+  EXPECT_NE(row.find(english), std::string::npos) << row;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/fewest.h"
 #include "tests/model/puzzle.h"
 
 namespace {
@@ -154,6 +155,7 @@ TEST_P(SolverEveryCount, TheDealTakesAsManyMovesAsTheShortestSolution) {
   const std::string& solution = puzzle::kSolutions[disks];
   ASSERT_TRUE(puzzle::Solved(puzzle::Play(disks, solution), disks));
   EXPECT_EQ(solver::FewestMoves(disks), static_cast<int>(solution.size() / 2));
+  EXPECT_EQ(kFewestMoves[disks], solver::FewestMoves(disks)) << "the help's table";
   EXPECT_EQ(solver::FewestMoves(disks), solver::MovesToSolve(disks, PolesOf(puzzle::Dealt(disks))));
   // Following the best moves from the deal solves it in that many moves.
   Position p = puzzle::Dealt(disks);

@@ -46,13 +46,15 @@ h.run(async () => {
   await play('replay stopped', '5\r');
   await play('undone', '6');
   await play('new number', '83');
-  // The hint button alone solves three disks a set in the fewest moves, and the title says so.
+  // The hint button alone solves three disks a set in the fewest moves, and the title and the
+  // status line say so.
   for (let press = 0; press < 36; press++) await tap('F2');
   await h.settled(page);
   const hinted = h.difference(await h.canvasRgb(page), h.render(keys, 36).rgb);
   h.check(hinted.count === 0, `solved by the hint button: render's picture (${hinted.count} pixels differ)`);
-  const title = await page.evaluate(() => document.title);
-  h.check(title === 'カロメッテラン - 18回で完成（最少 18回）', `the title once solved: ${title}`);
+  const said = await page.evaluate(() => ({title: document.title, line: Module.page.status.text}));
+  h.check(said.title === 'カロメッテラン - 18回で完成（最少 18回）', `the title once solved: ${said.title}`);
+  h.check(said.line.startsWith('18回で完成（最少 18回）'), `the status line once solved: ${said.line}`);
   const focused = await page.evaluate(() => document.activeElement?.id ?? '');
   h.check(focused !== 'typing', 'tapping brings up no keyboard (the text field has no focus)');
 });

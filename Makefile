@@ -273,7 +273,8 @@ TEST_PACKAGES += weston
 # The Windows program: cross-compiled by Debian's mingw-w64 in $(WINDOWS_BUILD)/, against the
 # SDL2 of Debian's own source package (fetched by apt-get source through a private apt
 # configuration, which dpkg-dev unpacks) cross-built once into $(WINDOWS_BUILD)/sdl2/; the build
-# tools (fontgen, icon) come from the test build. make test runs its tests under Debian's Wine.
+# tools (fontgen, icon) come from the test build, of which only they are built; make test runs
+# its tests under Debian's Wine, with the test build's render for the screens they expect.
 # -O2: at -O3 mingw's GCC 12 warns falsely of overlapping copies inside std::string.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 dpkg-dev locales
@@ -283,7 +284,7 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 dpkg-dev locales
 setup-windows: setup-test
 	$(call install,$(WINDOWS_PACKAGES))
 
-windows: setup-windows build
+windows: setup-windows icon-tool
 	JOBS=$(JOBS) bash packaging/windows/sdl2.sh $(WINDOWS_BUILD)
 	[ -f $(WINDOWS_BUILD)/game/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD)/game -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DWERROR=ON \
@@ -293,7 +294,7 @@ windows: setup-windows build
 	  -DWINDOWS_ZIP_DIR=$(abspath $(WINDOWS_BUILD)) >/dev/null
 	cmake --build $(WINDOWS_BUILD)/game -j $(JOBS)
 
-test-windows: windows
+test-windows: windows build
 	ctest --test-dir $(WINDOWS_BUILD)/game --output-on-failure -j $(JOBS)
 
 clean: clean-windows

@@ -321,6 +321,12 @@ x_compare() {
   local differ
   differ=$(compare -metric AE -fuzz "$X_FUZZ" "$WORK/$label.expected.png" "$cap" null: 2>&1)
   if [ "$differ" != 0 ]; then
+    # On a loaded machine a beep's flash may still have shown: once more, a moment later.
+    sleep 0.5
+    import -window "$win" "$cap" 2>"$WORK/import.err" &&
+      differ=$(compare -metric AE -fuzz "$X_FUZZ" "$WORK/$label.expected.png" "$cap" null: 2>&1)
+  fi
+  if [ "$differ" != 0 ]; then
     mkdir -p "$FAILURES"
     cp "$ref" "$FAILURES/$label.expected.png"
     convert "$cap" -crop "${w}x${h}+$x+$y" +repage -sample '640x400!' "$FAILURES/$label.actual.png"

@@ -23,9 +23,9 @@ bool ReadScale(const std::string& text, int& scale) {
 }
 
 // One file's line of the usage: where it lives, or why it lives nowhere.
-std::string Place(const std::string& folder, const char* file, const char* variable) {
-  if (folder.empty()) return std::string("  (nowhere: neither ") + variable + " nor HOME is set)\n";
-  return "  " + folder + file + "\n";
+std::string Place(const std::string& file, bool state) {
+  if (file.empty()) return "  (nowhere: " + NoFolder(state) + ")\n";
+  return "  " + file + "\n";
 }
 
 std::string Unexpected(const std::string& arg) {
@@ -119,9 +119,8 @@ std::string Usage() {
          "\n"
          "A game that ends in any way but command 9 comes back at the next start where it was\n"
          "left; the window starts as it was last left. Files:\n" +
-         Place(StateFolder(), "/journal", "XDG_STATE_HOME") +
-         "                the game, kept at every prompt\n" +
-         Place(ConfigFolder(), "/settings", "XDG_CONFIG_HOME") +
+         Place(JournalFile(), true) + "                the game, kept at every prompt\n" +
+         Place(SettingsFile(), false) +
          "                the window's size, full screen, whole multiples, the sound (F9) and\n"
          "                the beep's flash (F8), as last left\n"
          "\n"

@@ -30,4 +30,14 @@ std::string SettingsFile() {
   return folder.empty() ? folder : folder + "/settings";
 }
 
+std::string JournalFile() {
+  const std::string folder = StateFolder();
+  return folder.empty() ? folder : folder + "/journal";
+}
+
+std::string NoFolder(bool state) {
+  return std::string("neither ") + (state ? "XDG_STATE_HOME" : "XDG_CONFIG_HOME") +
+         " nor HOME is set";
+}
+
 }  // namespace app

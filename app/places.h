@@ -12,5 +12,9 @@ std::string StateFolder();
 std::string ConfigFolder();
 // The settings file in the configuration folder; empty when there is none.
 std::string SettingsFile();
+// The kept game's journal in the state folder; empty when there is none.
+std::string JournalFile();
+// Why the state folder (or the configuration folder) is unknown, in a few words.
+std::string NoFolder(bool state);
 
 }  // namespace app

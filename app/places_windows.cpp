@@ -33,4 +33,13 @@ std::string SettingsFile() {
   return folder.empty() ? folder : folder + "\\settings";
 }
 
+std::string JournalFile() {
+  const std::string folder = StateFolder();
+  return folder.empty() ? folder : folder + "\\journal";
+}
+
+std::string NoFolder(bool state) {
+  return std::string(state ? "LOCALAPPDATA" : "APPDATA") + " is not set";
+}
+
 }  // namespace app

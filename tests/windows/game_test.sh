@@ -30,7 +30,7 @@ wine_prefix
 status=$?
 [ "$status" = 0 ] || fail "--help ended with status $status"
 grep -q '^Usage: karometteran' "$WORK/help.out" || fail "--help: no usage: $(head -c 300 "$WORK/help.out")"
-grep -q 'AppData\\Local\\karometteran' "$WORK/help.out" ||
+grep -q 'AppData\\Local\\karometteran\\journal$' "$WORK/help.out" ||
   fail "--help names no kept game under LOCALAPPDATA: $(grep -i journal "$WORK/help.out")"
 [ -s "$WORK/help.err" ] && fail "--help said on stderr: $(head -c 300 "$WORK/help.err")"
 version=$("$WINE" "$GAME" --version)

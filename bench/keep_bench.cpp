@@ -8,7 +8,8 @@
 // Each figure must stay flat as the game grows (within 1.2x from the shortest game to the
 // longest), and the start with the longest game kept at most 50 ms longer than a fresh one.
 //
-//   keep_bench [FOLDER]   (the files go in FOLDER, by default a new folder under $TMPDIR)
+//   keep_bench [FOLDER]   (the files go in FOLDER, by default a new folder under $TMPDIR, or
+//                          else /dev/shm where it can be written, or else /tmp)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -94,17 +96,23 @@ double StartSeconds(const std::string& folder, int moves, bool& came_back) {
 
 int main(int argc, char** argv) {
   std::string root;
+  bool made = false;  // whether the folder is this run's own, removed at the end
   if (argc > 1) {
     root = argv[1];
   } else {
+    // On a memory file system where there is one: the figures are the program's, not those of
+    // a disk that other work shares (whose flushes swing a key's time by half).
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/keep_bench.XXXXXX";
+    const std::string base = tmp != nullptr && *tmp != '\0'  ? std::string(tmp)
+                             : access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm")
+                                                             : std::string("/tmp");
+    std::string pattern = base + "/keep_bench.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("keep_bench: mkdtemp");
       return 1;
     }
     root = pattern;
+    made = true;
   }
   bool fresh_ok = false;
   const double fresh = StartSeconds(root + "/fresh", 0, fresh_ok);
@@ -180,5 +188,6 @@ int main(int argc, char** argv) {
   std::printf("start with %d moves kept: %+.1f ms on a fresh start (target: at most +50 ms) %s\n",
               rows.back().moves, added * 1e3, added <= 50e-3 ? "ok" : "MISSES target");
   if (!back) std::printf("A game did not come back: the figures are not to be trusted.\n");
+  if (made) std::filesystem::remove_all(root);
   return back ? 0 : 1;
 }

@@ -295,7 +295,8 @@ class Keeper final : public Backend {
       unchanged_ = 0;
     }
     const std::size_t header = chunks_ == 0 ? header_.size() : 0;
-    if (chunk_.size() > kMaxChunkBytes || bytes_ + header + chunk_.size() + 9 > kMaxJournalBytes ||
+    if (oversized_ || chunk_.size() > kMaxChunkBytes ||
+        bytes_ + header + chunk_.size() + 9 > kMaxJournalBytes ||
         cost_ + chunk_cost_ > kMaxPlayback) {
       // Never a journal its reader refuses: the game is kept as it was up to here, until a
       // new deal or count begins the journal afresh.
@@ -324,6 +325,7 @@ class Keeper final : public Backend {
  private:
   void Add(const JournalEvent& event) {
     EndEmptyRun();
+    if (event.key.size() > kMaxKeyBytes) oversized_ = true;  // no keyboard gives one
     AppendEvent(chunk_, event);
     chunk_cost_ += PlaybackCost(event);
   }
@@ -349,6 +351,7 @@ class Keeper final : public Backend {
   void Done(const Model& now) {
     chunk_.clear();
     chunk_cost_ = 0;
+    oversized_ = false;
     last_generation_ = now.generation();
     last_column_ = now.column();
     last_row_ = now.row();
@@ -435,6 +438,7 @@ class Keeper final : public Backend {
   bool closed_ = false;
   bool keep_nothing_ = false;
   bool full_ = false;  // the journal reached its bounds: nothing is added until it begins afresh
+  bool oversized_ = false;  // the events since the last prompt hold a key past kMaxKeyBytes
 };
 
 // Gives whether it was moved: one that stays in place must not be written over.

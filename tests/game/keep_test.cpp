@@ -412,6 +412,28 @@ TEST(Keep, EveryKeyTheProgramCanBeGivenComesBack) {
   }
 }
 
+TEST(Keep, AKeyPastAnyKeyboardsStopsTheKeepingButNeverTheReading) {
+  MemoryStore store;
+  Screen before;
+  {
+    Session s;
+    StartKept(s, store);
+    s.Type("213");
+    before = Snapshot(s);
+    ::testing::internal::CaptureStderr();
+    s.Press(std::string(screen::kMaxKeyBytes + 1, '1'));
+    s.Type("23");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("grown past what can be kept"), std::string::npos) << said;
+  }
+  ASSERT_TRUE(store.file_.has_value());
+  EXPECT_EQ(screen::ReadJournal(*store.file_, kKeep.rules).verdict, screen::JournalRead::kGood);
+  Session s;
+  StartKept(s, store);
+  EXPECT_TRUE(Snapshot(s) == before);
+  EXPECT_TRUE(store.aside_.empty());
+}
+
 TEST(Keep, AKillWhileAPromptIsWrittenLosesThatPromptAlone) {
   MemoryStore store;
   Screen before;

@@ -21,6 +21,7 @@
 //   CPU while waiting          processor time over 5 s at a prompt, 2 s after the last key
 //   wake-ups while waiting     context switches, per s
 //   CPU per key                processor time over the timed keys, divided by the keys typed
+//                              (each pressed, and released once its pixels are seen)
 //   context switches per key   the same for the context switches
 //   key to pixels              XTest key until the changed pixels are on the server; median
 //                              and worst of 50 keys, for a lift, a move and a refused placement
@@ -301,15 +302,18 @@ class X {
   // Presses and releases the key that types ch; with `taken`, returns when the X server has
   // taken both, as a typist program does, else as soon as they are sent.
   void Type(char ch, bool taken = false) {
-    const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(ch));
-    if (code == 0) throw std::runtime_error(std::string("no key types ") + ch);
-    XTestFakeKeyEvent(display_, code, True, 0);
-    XTestFakeKeyEvent(display_, code, False, 0);
+    XTestFakeKeyEvent(display_, Code(ch), True, 0);
+    XTestFakeKeyEvent(display_, Code(ch), False, 0);
     if (taken) {
       XSync(display_, False);
     } else {
       XFlush(display_);
     }
+  }
+  // Presses, or releases, the key that types ch: sent at once.
+  void Press(char ch, bool down) {
+    XTestFakeKeyEvent(display_, Code(ch), down ? True : False, 0);
+    XFlush(display_);
   }
 
  private:
@@ -326,6 +330,12 @@ class X {
       XFree(data);
     }
     return pid;
+  }
+
+  KeyCode Code(char ch) {
+    const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(ch));
+    if (code == 0) throw std::runtime_error(std::string("no key types ") + ch);
+    return code;
   }
 
   Display* display_;
@@ -495,12 +505,17 @@ class Run {
     return Seconds(start_, shown);
   }
 
-  // Types the keys of a step and waits for its pixels: the time from the first key.
+  // Presses the keys of a step and waits for its pixels: the time from the first key. The keys
+  // are released then, as a player's fingers leave them after the picture has changed, so that
+  // what a program does with a release counts with the key.
   double Do(const Step& step, int poll_us = 50) {
     const auto typed = Clock::now();
     for (char ch : step.keys)
-      x_.Type(ch);
-    return Seconds(typed, WaitFor(step.until, 5.0, poll_us));
+      x_.Press(ch, true);
+    const double seconds = Seconds(typed, WaitFor(step.until, 5.0, poll_us));
+    for (char ch : step.keys)
+      x_.Press(ch, false);
+    return seconds;
   }
 
   Clock::time_point WaitFor(const std::vector<Probe>& probes, double timeout_s, int poll_us,

@@ -68,6 +68,7 @@
 #include "screen/clock_rate.h"
 #include "screen/model.h"
 #include "screen/units/placement.h"
+#include "screen/units/status.h"
 #include "tests/model/puzzle.h"
 
 namespace {
@@ -387,7 +388,8 @@ Probe Disk(int pole, int level, int size, long rgb) {
 // between pole 1 (level 5) and pole 3 (level 1).
 Script GameScript() {
   Script s;
-  s.first_frame = {{88, 200, kPole}, {300, 100, kBoard}, {2, 200, kFrame}};
+  // The frame's pixel inside the margin that flashes with the first prompt's beep.
+  s.first_frame = {{88, 200, kPole}, {300, 100, kBoard}, {screen::kFlashMargin, 200, kFrame}};
   s.before_idle = {{"5", {Disk(1, 5, 3, kWhite), Disk(2, 5, 3, kBlue)}, Kind::kSetup}};
   const auto there_and_back = [](std::vector<Step>& steps, Kind lift, Kind move) {
     steps.push_back({"1", {Disk(1, 5, 3, kGrey)}, lift});

@@ -86,6 +86,27 @@ h.run(async () => {
                                      !document.getElementById('flash-on').checked),
           'the sound and the flash come back as left');
 
+  // Where the browser refuses the page its storage the game still starts and plays, and the
+  // status line says that it is not kept.
+  const refused = await h.open(browser, url, {
+    before: () => {
+      const refuse = {
+        get() {
+          throw new DOMException('refused', 'SecurityError');
+        },
+      };
+      Object.defineProperty(window, 'indexedDB', refuse);
+      Object.defineProperty(window, 'localStorage', refuse);
+    },
+  });
+  await h.type(refused, '2');
+  await h.settled(refused);
+  const unkept = await refused.evaluate(() => document.getElementById('status').textContent);
+  diff = h.difference(await h.canvasRgb(refused), h.render('2').rgb);
+  h.check(/保存されません/.test(unkept) && diff.count === 0,
+          `storage refused: the game plays (${diff.count} pixels differ) and the line says "${unkept}"`);
+  await refused.close();
+
   // A page that cannot start says why within a few seconds, logs it, and offers to try again.
   const failing = [
     ['its WebAssembly missing', {missing: 'karometteran.wasm'}, /見つかりません/, /karometteran\.wasm/],

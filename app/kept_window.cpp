@@ -4,16 +4,16 @@
 
 namespace app {
 
-Settings StartAsKept(screen::StartSettings& start) {
+Settings LoadKeptWindow(screen::StartSettings& start) {
   const Settings file = LoadSettings(SettingsFile());
   Apply(file, start);
   start.keep_folder = StateFolder();
   return file;
 }
 
-void KeepAsLeft(const Settings& file, const screen::StartSettings& start,
-                const screen::WindowLeft& left) {
-  if (left.known) SaveSettings(SettingsFile(), Left(file, start, left));
+void SaveKeptWindow(const Settings& file, const screen::StartSettings& start,
+                    const screen::WindowAtEnd& at_end) {
+  if (at_end.known) SaveSettings(SettingsFile(), SettingsAtEnd(file, start, at_end));
 }
 
 }  // namespace app

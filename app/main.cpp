@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   settings.keep = true;
   settings.keep_rules = kRules;
   // The window starts as the player left it, where the command line says nothing.
-  const app::Settings file = app::StartAsKept(settings);
+  const app::Settings file = app::LoadKeptWindow(settings);
   // The window shows the same icon as the desktop's menu.
   settings.icon_size = kWindowIconSize;
   settings.icon = app::IconPixels(kWindowIconSize);
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   settings.help_english = FewestMovesEnglish();
   // Where a screen reader listens (the page), it hears what the screen says.
   settings.spoken = SpokenScreen;
-  screen::WindowLeft left;
-  const int status = screen::RunInWindow("カロメッテラン", $BAS_MAIN, settings, &left);
-  app::KeepAsLeft(file, settings, left);
+  screen::WindowAtEnd at_end;
+  const int status = screen::RunOnScreen("カロメッテラン", $BAS_MAIN, settings, &at_end);
+  app::SaveKeptWindow(file, settings, at_end);
   return status;
 }

@@ -228,16 +228,17 @@ void Apply(const Settings& file, screen::StartSettings& start) {
   }
 }
 
-Settings Left(Settings file, const screen::StartSettings& start, const screen::WindowLeft& left) {
-  if (!left.known) return file;
-  file.fullscreen = left.fullscreen;
-  file.integer = left.integer;
+Settings SettingsAtEnd(Settings file, const screen::StartSettings& start,
+                       const screen::WindowAtEnd& at_end) {
+  if (!at_end.known) return file;
+  file.fullscreen = at_end.fullscreen;
+  file.integer = at_end.integer;
   // Switched during the run: kept; as the run began: the file's stays (--mute is for one run).
-  if (left.mute != start.mute) file.mute = left.mute;
-  if (left.flash != start.flash) file.flash = left.flash;
+  if (at_end.mute != start.mute) file.mute = at_end.mute;
+  if (at_end.flash != start.flash) file.flash = at_end.flash;
   std::optional<int> width, height;
-  if (left.width > 0 && left.height > 0 &&
-      ReadSize(std::to_string(left.width) + "x" + std::to_string(left.height), width, height)) {
+  if (at_end.width > 0 && at_end.height > 0 &&
+      ReadSize(std::to_string(at_end.width) + "x" + std::to_string(at_end.height), width, height)) {
     file.width = width;
     file.height = height;
   }

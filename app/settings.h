@@ -40,7 +40,8 @@ void Apply(const Settings& file, screen::StartSettings& start);
 // What to keep of a run: the file's settings updated with how the window was left. The sound and
 // the flash are kept where the player switched them during the run: --mute silences its run
 // only.
-Settings Left(Settings file, const screen::StartSettings& start, const screen::WindowLeft& left);
+Settings SettingsAtEnd(Settings file, const screen::StartSettings& start,
+                       const screen::WindowAtEnd& at_end);
 
 // Reads the settings file (a missing one holds nothing); complaints go to stderr, the first few
 // each in a line and then one line for how many more.
@@ -53,9 +54,9 @@ bool SaveSettings(const std::string& path, const Settings& settings);
 // app/kept_window.cpp; the page keeps none, and its form, web/kept_window.cpp, does nothing).
 // Before the window opens: the settings file's settings where the command line said nothing,
 // and the folder the game is kept in; gives what the file held.
-Settings StartAsKept(screen::StartSettings& start);
+Settings LoadKeptWindow(screen::StartSettings& start);
 // After: the settings file updated with how the window was left, when one was opened.
-void KeepAsLeft(const Settings& file, const screen::StartSettings& start,
-                const screen::WindowLeft& left);
+void SaveKeptWindow(const Settings& file, const screen::StartSettings& start,
+                    const screen::WindowAtEnd& at_end);
 
 }  // namespace app

@@ -26,14 +26,14 @@ std::vector<Disk> DisksOn(const Model& model, int pole) {
   const int x = PoleCentre(pole);
   for (int level = 1; level <= board::kMostLevels; ++level) {
     const int y = board::LevelTop(level) + board::kLevelHeight / 2;
-    const std::uint8_t colour = model.Pixel(x, y);
+    const std::uint8_t colour = model.GraphicsPixel(x, y);
     if (colour != board::kFirstSetColour && colour != board::kSecondSetColour &&
         colour != board::kLiftedColour)
       break;
     int right = x;
-    while (right < screen::kWidth - 1 && model.Pixel(right, y) == colour)
+    while (right < screen::kWidth - 1 && model.GraphicsPixel(right, y) == colour)
       ++right;
-    if (model.Pixel(right, y) != board::kOutlineColour) break;
+    if (model.GraphicsPixel(right, y) != board::kOutlineColour) break;
     disks.push_back({colour, (right - x) / board::kHalfWidthPerSize});
   }
   return disks;
@@ -41,7 +41,7 @@ std::vector<Disk> DisksOn(const Model& model, int pole) {
 
 bool BoardDrawn(const Model& model) {
   for (int pole = 1; pole <= 3; ++pole) {
-    if (model.Pixel(PoleCentre(pole), board::kBaseTop - 1) != board::kPoleColour &&
+    if (model.GraphicsPixel(PoleCentre(pole), board::kBaseTop - 1) != board::kPoleColour &&
         DisksOn(model, pole).empty())
       return false;
   }

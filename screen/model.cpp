@@ -344,7 +344,7 @@ std::uint8_t Model::ComposedPixel(int x, int y) const {
                                : static_cast<unsigned>(cell->glyph[dy]) << 8;
     if (bits & (0x8000u >> dx)) return cell->colour;
   }
-  return Pixel(x, y);
+  return GraphicsPixel(x, y);
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {

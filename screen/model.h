@@ -54,7 +54,7 @@ class Model {
   void Clear();
 
   // Colour number of the graphics plane at (x, y); no text.
-  std::uint8_t Pixel(int x, int y) const { return plane_[y * kWidth + x]; }
+  std::uint8_t GraphicsPixel(int x, int y) const { return plane_[y * kWidth + x]; }
   // Box with both corners included, clipped to the plane.
   void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour);
   void OutlineBox(int x1, int y1, int x2, int y2, std::uint8_t colour);

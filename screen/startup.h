@@ -54,7 +54,7 @@ struct StartSettings {
 
 // How the player left the window: its size (when it was not in full screen), full screen,
 // whole multiples, the sound and the beep's flash.
-struct WindowLeft {
+struct WindowAtEnd {
   bool known = false;  // false when no window was opened
   int width = 0;       // 0 by 0 when it was left in full screen
   int height = 0;
@@ -74,7 +74,7 @@ void OpenStandardStreams();
 // through $PsEND, by returning, or because the window was closed (SIGTERM and SIGINT close it
 // too). Gives the exit status: 0 for a normal end or a closed window, 1 when no window could be
 // opened (with one line on stderr saying why). Tells how the window was left where asked.
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings = {},
-                WindowLeft* left = nullptr);
+int RunOnScreen(const char* title, void (*program)(), const StartSettings& settings = {},
+                WindowAtEnd* at_end = nullptr);
 
 }  // namespace screen

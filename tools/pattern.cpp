@@ -150,5 +150,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pattern [--png FILE | --pace]\n");
     return 2;
   }
-  return screen::RunInWindow("pattern", Pattern);
+  return screen::RunOnScreen("pattern", Pattern);
 }

@@ -4,10 +4,10 @@
 
 namespace app {
 
-Settings StartAsKept(screen::StartSettings&) {
+Settings LoadKeptWindow(screen::StartSettings&) {
   return Settings();
 }
 
-void KeepAsLeft(const Settings&, const screen::StartSettings&, const screen::WindowLeft&) {}
+void SaveKeptWindow(const Settings&, const screen::StartSettings&, const screen::WindowAtEnd&) {}
 
 }  // namespace app

@@ -244,8 +244,8 @@ Page* g_page = nullptr;
 // no file system to compile in for it.
 void OpenStandardStreams() {}
 
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
-                WindowLeft* /*left: the page keeps its own*/) {
+int RunOnScreen(const char* title, void (*program)(), const StartSettings& settings,
+                WindowAtEnd* /*at_end: the page keeps its own*/) {
   Page page(TheModel());
   page.StartPointer(settings.pointer);
   page.StartSpoken(settings.spoken);

@@ -29,11 +29,11 @@ class SdlBackend final : public PacedBackend {
   bool StopSound() { return sound_ == nullptr || sound_->Stop(); }
 
   // How the player left the window, and the sound and the flash.
-  WindowLeft Left() const {
-    WindowLeft left = video_.Left();
-    left.mute = muted_;
-    left.flash = flash_;
-    return left;
+  WindowAtEnd AtEnd() const {
+    WindowAtEnd at_end = video_.AtEnd();
+    at_end.mute = muted_;
+    at_end.flash = flash_;
+    return at_end;
   }
 
   // This window's game will not be kept: its title says so.

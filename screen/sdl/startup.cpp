@@ -34,8 +34,8 @@ void SayCannotOpen(const std::string& why) {
 
 }  // namespace
 
-int RunInWindow(const char* title, void (*program)(), const StartSettings& settings,
-                WindowLeft* left) {
+int RunOnScreen(const char* title, void (*program)(), const StartSettings& settings,
+                WindowAtEnd* at_end) {
   if (InstalledBackend() != nullptr) {
     SayCannotOpen("another window or test session is live");
     return 1;
@@ -89,7 +89,7 @@ int RunInWindow(const char* title, void (*program)(), const StartSettings& setti
       status = RunProgram(window, program, ProgramName());
     }
     watch.Ending(status);
-    if (left != nullptr) *left = window.Left();
+    if (at_end != nullptr) *at_end = window.AtEnd();
     if (!window.StopSound()) {
       // The sound device hangs, and closing the window would wait for it as well: ending never
       // waits on sound. The process ends here; the window goes with its connection to the

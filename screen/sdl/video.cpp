@@ -177,14 +177,14 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   return true;
 }
 
-WindowLeft SdlVideo::Left() const {
-  WindowLeft left;
-  if (window_ == nullptr) return left;
-  left.known = true;
-  left.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  left.integer = fit_ == Fit::kWhole;
-  if (!left.fullscreen) SDL_GetWindowSize(window_, &left.width, &left.height);
-  return left;
+WindowAtEnd SdlVideo::AtEnd() const {
+  WindowAtEnd at_end;
+  if (window_ == nullptr) return at_end;
+  at_end.known = true;
+  at_end.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  at_end.integer = fit_ == Fit::kWhole;
+  if (!at_end.fullscreen) SDL_GetWindowSize(window_, &at_end.width, &at_end.height);
+  return at_end;
 }
 
 void SdlVideo::ToggleFullScreen() {

@@ -61,7 +61,7 @@ class SdlVideo {
   void Lost() { damaged_ = true; }
 
   // How the player left the window.
-  WindowLeft Left() const;
+  WindowAtEnd AtEnd() const;
 
   // Whether what the window shows was uncovered, resized, moved or lost since the last present.
   bool damaged() const { return damaged_; }

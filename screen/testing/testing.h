@@ -62,9 +62,9 @@ class Session : private Backend {
 
   const Model& model() const { return model_; }
   // Colour number of the composed picture: text over graphics.
-  std::uint8_t Pixel(int x, int y) const { return model().ComposedPixel(x, y); }
+  std::uint8_t ComposedPixel(int x, int y) const { return model().ComposedPixel(x, y); }
   // Colour number of the graphics plane alone.
-  std::uint8_t Graphics(int x, int y) const { return model().Pixel(x, y); }
+  std::uint8_t GraphicsPixel(int x, int y) const { return model().GraphicsPixel(x, y); }
   const Cell& CellAt(int column, int row) const { return model().At(column, row); }
   std::string Row(int row) const { return model().RowText(row); }
   // The text of a run of cells, each full-width character once.

@@ -46,7 +46,7 @@ class ScreenPrint {
     }
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const std::uint8_t colour = model.Pixel(x, y);
+        const std::uint8_t colour = model.GraphicsPixel(x, y);
         if (runs_.empty() || runs_.back().colour != colour) runs_.push_back(Run{colour, 0});
         ++runs_.back().length;
       }
@@ -71,7 +71,7 @@ class ScreenPrint {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         if (left == 0) left = (++run)->length;
-        if (model.Pixel(x, y) != run->colour) return false;
+        if (model.GraphicsPixel(x, y) != run->colour) return false;
         --left;
       }
     }

@@ -140,7 +140,7 @@ void PacedBackend::Pointer(PointerChange change, bool on_picture, int x, int y) 
     case PointerChange::kMoved:
       break;
     case PointerChange::kGone:
-      pointing_.Left();
+      pointing_.OutOfWindow();
       UpdateHand();
       return;
   }

@@ -56,7 +56,7 @@ class Pointing {
     x_ = x;
     y_ = y;
   }
-  void Left() { in_window_ = false; }
+  void OutOfWindow() { in_window_ = false; }
   // The program begins to read keys this way.
   void Reads(Reading reading) { reading_ = reading; }
   Reading reading() const { return reading_; }

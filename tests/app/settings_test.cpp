@@ -208,12 +208,12 @@ TEST(Settings, TheCommandLineWinsAndTheWindowAsLeftIsKept) {
   app::Apply(file, scaled);
   EXPECT_EQ(scaled.width, 0) << "--scale sets the size";
 
-  const screen::WindowLeft full{true, 0, 0, true, false};
-  const app::Settings left = app::Left(file, scaled, full);
+  const screen::WindowAtEnd full{true, 0, 0, true, false};
+  const app::Settings left = app::SettingsAtEnd(file, scaled, full);
   EXPECT_EQ(left.width, 1000) << "a full screen keeps the window's size";
   EXPECT_EQ(left.fullscreen, true);
   EXPECT_EQ(left.integer, false);
-  const app::Settings resized = app::Left(file, start, {true, 1500, 900, false, true});
+  const app::Settings resized = app::SettingsAtEnd(file, start, {true, 1500, 900, false, true});
   EXPECT_EQ(resized.width, 1500);
   EXPECT_EQ(resized.height, 900);
 }
@@ -246,10 +246,10 @@ TEST(Settings, TheSoundIsKeptAsSwitchedAndMuteHoldsForItsRunOnly) {
     app::Apply(file, start);
     EXPECT_EQ(start.mute, c.starts_mute) << c.run;
     EXPECT_TRUE(start.flash) << c.run;
-    screen::WindowLeft left{true, 800, 500, false, false};
+    screen::WindowAtEnd left{true, 800, 500, false, false};
     left.mute = c.left_mute;
     left.flash = c.left_flash;
-    const app::Settings kept = app::Left(file, start, left);
+    const app::Settings kept = app::SettingsAtEnd(file, start, left);
     EXPECT_EQ(kept.mute, c.kept_mute) << c.run;
     EXPECT_EQ(kept.flash, c.kept_flash) << c.run;
   }

@@ -66,7 +66,7 @@ TEST_F(BoardTest, EveryBoxHasItsColourAtItsCornersAndInsideButNotBeyond) {
       spots.push_back(spot);
   }
   for (const Spot& spot : spots)
-    EXPECT_EQ(s.Graphics(spot.x, spot.y), spot.colour)
+    EXPECT_EQ(s.GraphicsPixel(spot.x, spot.y), spot.colour)
         << spot.what << " at (" << spot.x << "," << spot.y << ")";
   // Between its corners every box is one colour: no disk, no stray line.
   EXPECT_TRUE(BoardShows(s, Position{}));
@@ -106,7 +106,7 @@ TEST_F(BoardTest, PoleLabelsShowInsideTheirBoxes) {
     int black = 0, other = 0;
     for (int y = 330; y <= 350; ++y) {
       for (int x = PoleLeft(pole) - 4; x <= PoleLeft(pole) + 20; ++x) {
-        const int colour = s.Pixel(x, y);
+        const int colour = s.ComposedPixel(x, y);
         if (colour == kBlack) {
           ++black;
           EXPECT_GE(y, screen::RowTop(20)) << "pole " << pole;
@@ -148,7 +148,7 @@ TEST_F(BoardTest, DisksLieCentredOnTheirPolesOneLevelAboveAnother) {
       {338, 290, kBoard, "where size 7 would start on pole 3"},
   };
   for (const Spot& spot : spots)
-    EXPECT_EQ(s.Graphics(spot.x, spot.y), spot.colour)
+    EXPECT_EQ(s.GraphicsPixel(spot.x, spot.y), spot.colour)
         << spot.what << " at (" << spot.x << "," << spot.y << ")";
 }
 

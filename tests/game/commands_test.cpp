@@ -37,7 +37,7 @@ TEST_P(Command, NineEndsOnAClearedScreenAtAnyTime) {
   int painted = 0;
   for (int y = 0; y < screen::kHeight; ++y) {
     for (int x = 0; x < screen::kWidth; ++x)
-      painted += s.Pixel(x, y) != 0;
+      painted += s.ComposedPixel(x, y) != 0;
   }
   EXPECT_EQ(painted, 0);
   for (int row = 0; row < screen::kRows; ++row)

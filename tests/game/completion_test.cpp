@@ -10,15 +10,15 @@ using CompletionTest = GameTest;
   const auto [x1, y1, x2, y2] = kCongratulationBox;
   const std::array<int, 2> inside[] = {{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {265, 85}};
   for (auto [x, y] : inside) {
-    if (s.Graphics(x, y) != kOutline)
+    if (s.GraphicsPixel(x, y) != kOutline)
       return ::testing::AssertionFailure()
-             << "(" << x << "," << y << ") is colour " << int{s.Graphics(x, y)};
+             << "(" << x << "," << y << ") is colour " << int{s.GraphicsPixel(x, y)};
   }
   const std::array<int, 2> outside[] = {{x1 - 1, 85}, {x2 + 1, 85}, {265, y1 - 1}, {265, y2 + 1}};
   for (auto [x, y] : outside) {
-    if (s.Graphics(x, y) != kBoard)
+    if (s.GraphicsPixel(x, y) != kBoard)
       return ::testing::AssertionFailure()
-             << "outside (" << x << "," << y << ") is colour " << int{s.Graphics(x, y)};
+             << "outside (" << x << "," << y << ") is colour " << int{s.GraphicsPixel(x, y)};
   }
   return ::testing::AssertionSuccess();
 }
@@ -34,8 +34,8 @@ void ExpectCongratulated(const Session& s, int moves) {
 }
 
 void ExpectNotCongratulated(const Session& s) {
-  EXPECT_EQ(s.Graphics(30, 70), kBoard);
-  EXPECT_EQ(s.Graphics(265, 85), kBoard);
+  EXPECT_EQ(s.GraphicsPixel(30, 70), kBoard);
+  EXPECT_EQ(s.GraphicsPixel(265, 85), kBoard);
   EXPECT_EQ(CongratulationShown(s), "");
   EXPECT_EQ(s.model().colour(), kBlack);
 }

@@ -41,20 +41,20 @@ inline ::testing::AssertionResult BoardShows(const Session& s, const Position& p
     for (int y = 120; y <= 299; ++y) {
       for (int x = PoleCentre(pole) - 70; x <= PoleCentre(pole) + 70; ++x) {
         const int want = ExpectedBoardPixel(p, lifted_pole, pole, x, y);
-        if (model.Pixel(x, y) != want) {
+        if (model.GraphicsPixel(x, y) != want) {
           return ::testing::AssertionFailure()
                  << "pixel (" << x << "," << y << ") on pole " << pole << " is colour "
-                 << int{model.Pixel(x, y)} << ", expected " << want << " for " << Describe(p)
-                 << (lifted_pole ? " lifted on " + std::to_string(lifted_pole) : "");
+                 << int{model.GraphicsPixel(x, y)} << ", expected " << want << " for "
+                 << Describe(p) << (lifted_pole ? " lifted on " + std::to_string(lifted_pole) : "");
         }
       }
     }
   }
   for (int y = kBaseBar.y1; y <= kBaseBar.y2; ++y) {
     for (int x = kBaseBar.x1; x <= kBaseBar.x2; ++x) {
-      if (model.Pixel(x, y) != kPole)
+      if (model.GraphicsPixel(x, y) != kPole)
         return ::testing::AssertionFailure()
-               << "base bar pixel (" << x << "," << y << ") is " << int{model.Pixel(x, y)};
+               << "base bar pixel (" << x << "," << y << ") is " << int{model.GraphicsPixel(x, y)};
     }
   }
   return ::testing::AssertionSuccess();

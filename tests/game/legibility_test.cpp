@@ -65,7 +65,7 @@ TEST(Legibility, EveryPrintedCharacterStandsOutFromTheGraphicsBeneathIt) {
         std::set<int> beneath;
         for (int y = top; y < bottom; ++y)
           for (int x = screen::ColumnLeft(column); x < screen::ColumnLeft(column) + width; ++x)
-            beneath.insert(model.Pixel(x, y));
+            beneath.insert(model.GraphicsPixel(x, y));
         for (int colour : beneath) {
           const double contrast = Contrast(cell.colour, colour);
           if (contrast >= kTextContrast || unreadable++ > 0) continue;

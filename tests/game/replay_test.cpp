@@ -13,18 +13,18 @@ const std::string kFour = "12132321";
   const Box bar = kMessageBar;
   for (int y = bar.y1; y <= bar.y2; ++y) {
     for (int x = bar.x1; x <= bar.x2; ++x) {
-      if (s.Graphics(x, y) != fill)
+      if (s.GraphicsPixel(x, y) != fill)
         return ::testing::AssertionFailure() << "(" << x << "," << y << ") is colour "
-                                             << int{s.Graphics(x, y)} << ", not " << fill;
+                                             << int{s.GraphicsPixel(x, y)} << ", not " << fill;
     }
   }
   for (auto [x, y] : {std::array<int, 2>{bar.x1 - 1, 375},
                       {bar.x2 + 1, 375},
                       {240, bar.y1 - 1},
                       {240, bar.y2 + 1}}) {
-    if (s.Graphics(x, y) != kBoard)
+    if (s.GraphicsPixel(x, y) != kBoard)
       return ::testing::AssertionFailure()
-             << "outside the bar (" << x << "," << y << ") is " << int{s.Graphics(x, y)};
+             << "outside the bar (" << x << "," << y << ") is " << int{s.GraphicsPixel(x, y)};
   }
   const std::string text = s.Text(kBarTextAt.column, kBarTextAt.row, 44);
   if (text != (shown ? kBarText : std::string(44, ' ')))
@@ -147,7 +147,7 @@ TEST_F(GameTest, ReplayOfASolvedGameEndsWithTheCongratulation) {
   // Stopped before the solution, the replay leaves the board drawn anew without the box.
   Keys("5xxxx\r");
   EXPECT_EQ(IDS, 5);
-  EXPECT_EQ(s.Graphics(265, 85), kBoard);
+  EXPECT_EQ(s.GraphicsPixel(265, 85), kBoard);
   EXPECT_EQ(CongratulationShown(s), "");
 }
 

@@ -76,7 +76,7 @@ TEST_F(UndoTest, AnUndoLeavesTheCongratulationOnTheScreen) {
   Keys(kSolve2);
   Keys("6");
   EXPECT_EQ(IDS, 5);
-  EXPECT_EQ(s.Graphics(265, 85), kOutline);
+  EXPECT_EQ(s.GraphicsPixel(265, 85), kOutline);
   EXPECT_EQ(CongratulationShown(s), Congratulation(6));
   EXPECT_EQ(s.Row(3), MoveNumberRow(6));
 }

@@ -36,7 +36,7 @@ TEST(NullBackend, WithNoWindowAndNoSessionAProgramWaitingForAKeyEnds) {
   TheModel().Reset();
   $PsWINDOW1(0, 0, 639, 399);
   $PsLINE(0, 0, screen::kAbsolute, 9, 9, 15, screen::kFilledBox);
-  EXPECT_EQ(TheModel().Pixel(5, 5), 15);
+  EXPECT_EQ(TheModel().GraphicsPixel(5, 5), 15);
   $PsBEEP();
 }
 

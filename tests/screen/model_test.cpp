@@ -28,7 +28,7 @@ class Ops : public ::testing::Test {
     int n = 0;
     for (int y = y1; y <= y2; ++y) {
       for (int x = x1; x <= x2; ++x)
-        n += m().Pixel(x, y) == c;
+        n += m().GraphicsPixel(x, y) == c;
     }
     return n;
   }
@@ -71,10 +71,10 @@ TEST_F(Ops, BoxEntirelyOffScreenDrawsNothing) {
 TEST_F(Ops, OutlineDrawsOnlyTheEdges) {
   $PsLINE(10, 20, kRelative, 20, 15, 5, screen::kBox);  // 21 by 16 pixels
   EXPECT_EQ(Count(10, 20, 30, 35, 5), 2 * 21 + 2 * 14);
-  EXPECT_EQ(m().Pixel(10, 20), 5);
-  EXPECT_EQ(m().Pixel(30, 35), 5);
-  EXPECT_EQ(m().Pixel(11, 21), 0) << "inside stays";
-  EXPECT_EQ(m().Pixel(29, 34), 0);
+  EXPECT_EQ(m().GraphicsPixel(10, 20), 5);
+  EXPECT_EQ(m().GraphicsPixel(30, 35), 5);
+  EXPECT_EQ(m().GraphicsPixel(11, 21), 0) << "inside stays";
+  EXPECT_EQ(m().GraphicsPixel(29, 34), 0);
   EXPECT_EQ(CountAll(5), 2 * 21 + 2 * 14);
 }
 
@@ -140,7 +140,7 @@ TEST_F(Ops, TextShowsItsGlyphInItsColourOverGraphics) {
   }
   EXPECT_GT(set, 10);
   EXPECT_EQ(RowTop(20), 333) << "row 20 starts at floor(400*20/24)";
-  EXPECT_EQ(m().Pixel(85, 340), 9) << "text leaves the graphics plane alone";
+  EXPECT_EQ(m().GraphicsPixel(85, 340), 9) << "text leaves the graphics plane alone";
 
   // A box drawn later does not erase the text in front of it.
   $PsLINE(0, 0, kAbsolute, 639, 399, 3, screen::kFilledBox);

@@ -180,7 +180,7 @@ std::string Driver::Check() {
         if (!s.Row(row).empty()) return "text left on the screen after the end: " + s.Row(row);
       for (int y = 0; y < screen::kHeight; y += 7)
         for (int x = 0; x < screen::kWidth; x += 7)
-          if (s.Graphics(x, y) != 0) return "graphics left on the screen after the end";
+          if (s.GraphicsPixel(x, y) != 0) return "graphics left on the screen after the end";
       return "";
     }
     case Where::kReplayPause:
@@ -280,7 +280,7 @@ std::string Driver::TypeReplay(const std::vector<std::string>& keys, std::size_t
       return "a replay ending solved shows \"" + session_->Row(5) + "\" on row 5";
   }
   // The message bar is gone, its text too.
-  if (session_->Graphics(51, 366) != 9 || session_->Graphics(429, 384) != 9 ||
+  if (session_->GraphicsPixel(51, 366) != 9 || session_->GraphicsPixel(429, 384) != 9 ||
       session_->Text(8, 22, 44).find_first_not_of(' ') != std::string::npos)
     return "the replay's message bar is still there: \"" + session_->Row(22) + "\"";
   return Check();

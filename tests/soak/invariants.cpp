@@ -150,7 +150,7 @@ std::string CheckPicture(const screen::Model& model, int lifted_pole, int move_n
       }
       for (int i = 0; i < count; ++i) {
         const int x = xs[i];
-        if (model.Pixel(x, y) != ExpectedBoardPixel(p, lifted_pole, pole, x, y))
+        if (model.GraphicsPixel(x, y) != ExpectedBoardPixel(p, lifted_pole, pole, x, y))
           return level <= static_cast<int>(p[pole].size())
                      ? Join("disk picture wrong at pole, level, code",
                             {pole, level, p[pole][level - 1]})

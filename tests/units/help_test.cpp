@@ -61,8 +61,8 @@ TEST(Help, EveryTextFitsItsPlaceAndHasItsGlyphs) {
 TEST(Help, IsDrawnOnItsOwnModelLightOnBlack) {
   Model help;
   DrawHelp(help);
-  EXPECT_EQ(help.Pixel(0, 0), 0);
-  EXPECT_EQ(help.Pixel(kWidth - 1, kHeight - 1), 0);
+  EXPECT_EQ(help.GraphicsPixel(0, 0), 0);
+  EXPECT_EQ(help.GraphicsPixel(kWidth - 1, kHeight - 1), 0);
   EXPECT_NE(help.RowText(0).find(kHelpTitle.english), std::string::npos) << help.RowText(0);
   for (std::size_t i = 0; i < kHelpRowCount; ++i) {
     const std::string row = help.RowText(kHelpFirstRow + static_cast<int>(i));

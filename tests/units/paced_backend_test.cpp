@@ -194,7 +194,7 @@ TEST_F(PacedBackendTest, TheFirstPictureIsTheProgramsFirstDrawing) {
   Draw();
   Count(2000);
   ASSERT_EQ(platform.shown.size(), before + 1);
-  EXPECT_NE(TheModel().Pixel(5, 5), 0);
+  EXPECT_NE(TheModel().GraphicsPixel(5, 5), 0);
 }
 
 TEST_F(PacedBackendTest, AWindowEventInAPauseIsAnsweredAtOnceWithTheLastPicture) {

@@ -158,7 +158,7 @@ TEST(Pointing, TheCursorIsAHandWhereAPressActsAtTheReadTheProgramIsIn) {
   pointing.Reads(Reading::kPoll);
   pointing.Moved(false, 0, 0);
   EXPECT_TRUE(pointing.Hand(*model)) << "anywhere while the program polls";
-  pointing.Left();
+  pointing.OutOfWindow();
   EXPECT_FALSE(pointing.Hand(*model)) << "gone from the window";
 }
 

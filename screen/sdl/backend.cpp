@@ -77,21 +77,19 @@ double SdlBackend::FlashLeft() {
 // A key in a counting pause wakes the wait as any event does; the pacer then sleeps on. A flash
 // ends in its time.
 void SdlBackend::Sleep(double seconds, bool /*key_ends*/) {
-  if (FlashEnded()) return;  // to be shown before any wait
-  const double flash = FlashLeft();
+  const bool showing = flash_ends_ >= 0;
+  const double flash = FlashLeft();  // one look at the clock: the end it finds is shown first
+  if (showing && flash < 0) return;  // to be shown before any wait
   WaitFor(WaitMilliseconds(flash > 0 ? std::min(seconds, flash) : seconds));
   FlashLeft();
 }
 
 void SdlBackend::SleepUntilEvent() {
-  if (FlashEnded()) return;  // to be shown before the wait, which may be for ever
+  const bool showing = flash_ends_ >= 0;
   const double flash = FlashLeft();
+  if (showing && flash < 0) return;  // to be shown before the wait, which may be for ever
   WaitFor(flash > 0 ? WaitMilliseconds(flash) : -1);
   FlashLeft();
-}
-
-bool SdlBackend::FlashEnded() {
-  return flash_ends_ >= 0 && FlashLeft() < 0;
 }
 
 void SdlBackend::WaitFor(int milliseconds) {

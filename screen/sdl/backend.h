@@ -75,9 +75,6 @@ class SdlBackend final : public PacedBackend {
   // Ends the beep's flash when its time is over; seconds until it is, or a negative number when
   // no flash shows.
   double FlashLeft();
-  // Whether a flash showing has just ended (its time was over since the last look): what the
-  // window shows is then to be drawn anew before any wait.
-  bool FlashEnded();
   void UpdateTitle() { video_.SetTitle(WindowTitle(title_, status_)); }
   void ShowStatus(const std::string& line) override {
     status_.program = line;

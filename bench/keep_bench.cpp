@@ -81,7 +81,8 @@ double StartSeconds(const std::string& folder, int moves, bool& came_back) {
   came_back = true;
   for (int i = 0; i < kStarts; ++i) {
     const auto begun = std::chrono::steady_clock::now();
-    const std::unique_ptr<screen::JournalStore> kept = screen::KeptGameStore(folder, "keep_bench");
+    const std::unique_ptr<screen::JournalStore> kept =
+        screen::OpenJournalStore(folder, "keep_bench");
     screen::testing::Session s;
     Start(s, *kept);
     times.push_back(
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
       double cpu = 0;
       {
         const std::unique_ptr<screen::JournalStore> kept =
-            screen::KeptGameStore(folder, "keep_bench");
+            screen::OpenJournalStore(folder, "keep_bench");
         screen::testing::Session s;
         Start(s, *kept);
         cpu = ProcessSeconds();

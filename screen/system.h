@@ -97,7 +97,7 @@ bool KeptElsewhere(const std::string& folder, long& pid);
 
 // The desktop's store of the kept game in this folder (made when missing; an empty name keeps
 // nothing), saying once on stderr, after "who: ", when the game cannot be kept.
-std::unique_ptr<JournalStore> KeptGameStore(const std::string& folder, const char* who);
+std::unique_ptr<JournalStore> OpenJournalStore(const std::string& folder, const char* who);
 
 // Every ending of the window's program is prompt: a watch takes SIGTERM and SIGINT, asks the
 // program to end, and ends the process itself when the program's own ending does not finish in

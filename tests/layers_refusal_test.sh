@@ -25,7 +25,7 @@ probes=(
   "screen/sdl/input.cpp:#include <sys/stat.h>"
   "screen/sdl/input.cpp:#include <xcb/xcb.h>"
   "screen/sdl/input.cpp:#include <X11/Xlib.h>"
-  "screen/sdl/input.cpp:#include \"screen/posix/kept_file.h\""
+  "screen/sdl/input.cpp:#include \"screen/posix/file_journal_store.h\""
   "screen/x11/desktop.cpp:#include <unistd.h>"
   "screen/posix/files.cpp:#include <X11/Xlib.h>"
   "app/settings.cpp:#include <unistd.h>"

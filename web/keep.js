@@ -5,7 +5,7 @@
 // localStorage). One tab keeps the game at a time (a Web Lock); another plays without. Where the
 // storage is refused or full, the game plays as before and says so once. The last few journals
 // set aside are kept, the oldest removed. The program reaches it as Module.keep
-// (page_store.cpp).
+// (page_journal_store.cpp).
 
 export const keep = (() => {
   const DATABASE = 'karometteran';

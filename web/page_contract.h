@@ -30,7 +30,7 @@
 //   PageTitle(text)            title:        the page's title: the name, and the status after it
 //
 // The program calls keep.js, the kept game in the browser's storage (Module.keep.NAME;
-// page_store.cpp holds their page side):
+// page_journal_store.cpp holds their page side):
 //   PageKeepOpen()             open:         settles with whether this tab keeps the game
 //   PageKeepLength()           load:         the kept journal's length, or -1 for none
 //   PageKeepCopy(out)          copyLoaded:   its bytes into the program's buffer

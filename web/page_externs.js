@@ -1,6 +1,6 @@
 /**
  * @fileoverview The names the program's own script (karometteran.js, minified by the closure
- * compiler) shares with the page's modules: the calls of page_contract.h and page_store.h, on
+ * compiler) shares with the page's modules: the calls of page_contract.h and page_journal_store.h, on
  * Module.page and Module.keep. The compiler renames every other property; these it keeps, so
  * that both sides call each other by the same names.
  * @externs

@@ -29,7 +29,7 @@
 #include "screen/units/sharp_scale.h"
 #include "screen/units/status.h"
 #include "web/page_contract.h"
-#include "web/page_store.h"
+#include "web/page_journal_store.h"
 
 namespace screen {
 namespace {
@@ -257,7 +257,7 @@ int RunOnScreen(const char* title, void (*program)(), const StartSettings& setti
   PageStart(page::ContractJson(settings.help_japanese, settings.help_english).c_str());
   int status;
   if (settings.keep) {
-    PageStore store;  // waits until the page knows whether this tab keeps the game
+    PageJournalStore store;  // waits until the page knows whether this tab keeps the game
     status = RunKept(page, program, nullptr, store, {settings.keep_rules, settings.fresh});
   } else {
     status = RunProgram(page, program, nullptr);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "screen/posix/kept_file.h"
+#include "screen/posix/file_journal_store.h"
 #include "screen/system.h"
 
 namespace screen {

@@ -81,7 +81,8 @@ int RunOnScreen(const char* title, void (*program)(), const StartSettings& setti
       return 1;
     }
     if (settings.keep) {
-      const std::unique_ptr<JournalStore> kept = KeptGameStore(settings.keep_folder, ProgramName());
+      const std::unique_ptr<JournalStore> kept =
+          OpenJournalStore(settings.keep_folder, ProgramName());
       if (!kept->keeping()) window.SetNotKept();
       status =
           RunKept(window, program, ProgramName(), *kept, {settings.keep_rules, settings.fresh});

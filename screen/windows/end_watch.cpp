@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "screen/system.h"
-#include "screen/windows/kept_file.h"
+#include "screen/windows/file_journal_store.h"
 
 namespace screen {
 namespace {

@@ -2,7 +2,7 @@
 // deleting anything (but the oldest of many), locked against a second program keeping its game
 // in the same folder; nothing planted in its folder is written through or blocks it, and a
 // folder not the player's own is not used.
-#include "screen/posix/kept_file.h"
+#include "screen/posix/file_journal_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeptFileTest : public ::testing::Test {
+class FileJournalStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char scratch[] = "/tmp/kept-file-test.XXXXXX";
@@ -39,9 +39,9 @@ class KeptFileTest : public ::testing::Test {
   std::string scratch_, folder_;
 };
 
-TEST_F(KeptFileTest, KeepsWhatItWasGivenLastAndForgetsIt) {
+TEST_F(FileJournalStoreTest, KeepsWhatItWasGivenLastAndForgetsIt) {
   {
-    KeptFile kept(folder_, "test");
+    FileJournalStore kept(folder_, "test");
     ASSERT_TRUE(kept.keeping());
     std::string file;
     EXPECT_FALSE(kept.Load(file)) << "nothing kept yet";
@@ -54,7 +54,7 @@ TEST_F(KeptFileTest, KeepsWhatItWasGivenLastAndForgetsIt) {
     EXPECT_FALSE(fs::exists(folder_ + "/journal.new"));
     EXPECT_EQ(fs::status(folder_).permissions() & fs::perms::all, fs::perms::owner_all);
   }
-  KeptFile kept(folder_, "test");
+  FileJournalStore kept(folder_, "test");
   std::string file;
   ASSERT_TRUE(kept.Load(file));
   EXPECT_EQ(file, "second and more, added");
@@ -63,8 +63,8 @@ TEST_F(KeptFileTest, KeepsWhatItWasGivenLastAndForgetsIt) {
   EXPECT_FALSE(fs::exists(folder_ + "/journal"));
 }
 
-TEST_F(KeptFileTest, SetsABadJournalAsideUnderANewNameEachTime) {
-  KeptFile kept(folder_, "test");
+TEST_F(FileJournalStoreTest, SetsABadJournalAsideUnderANewNameEachTime) {
+  FileJournalStore kept(folder_, "test");
   std::vector<std::string> aside;
   for (const char* bad : {"bad one", "bad two"}) {
     kept.Replace(bad);
@@ -78,13 +78,13 @@ TEST_F(KeptFileTest, SetsABadJournalAsideUnderANewNameEachTime) {
   EXPECT_EQ(kept.SetAside(), "") << "nothing left to set aside";
 }
 
-TEST_F(KeptFileTest, ASecondProgramOnTheSameFolderKeepsNothingAndSaysSoOnce) {
-  KeptFile first(folder_, "test");
+TEST_F(FileJournalStoreTest, ASecondProgramOnTheSameFolderKeepsNothingAndSaysSoOnce) {
+  FileJournalStore first(folder_, "test");
   first.Replace("the first's game");
   first.Flush();
   ::testing::internal::CaptureStderr();
   {
-    KeptFile second(folder_, "test");
+    FileJournalStore second(folder_, "test");
     EXPECT_FALSE(second.keeping());
     std::string file;
     EXPECT_FALSE(second.Load(file));
@@ -98,13 +98,13 @@ TEST_F(KeptFileTest, ASecondProgramOnTheSameFolderKeepsNothingAndSaysSoOnce) {
   EXPECT_EQ(Read(folder_ + "/journal"), "the first's game");
 }
 
-TEST_F(KeptFileTest, WithoutAFolderToWriteThePlaySaysOnceAndKeepsNothing) {
+TEST_F(FileJournalStoreTest, WithoutAFolderToWriteThePlaySaysOnceAndKeepsNothing) {
   // A file where the folder should be: no folder can be made there, not even by root.
   std::ofstream(scratch_ + "/state") << "a file";
   for (const std::string& folder : {folder_, std::string()}) {
     ::testing::internal::CaptureStderr();
     {
-      KeptFile kept(folder, "test");
+      FileJournalStore kept(folder, "test");
       EXPECT_FALSE(kept.keeping());
       kept.Replace("a game");
       kept.Replace("a game");
@@ -115,8 +115,8 @@ TEST_F(KeptFileTest, WithoutAFolderToWriteThePlaySaysOnceAndKeepsNothing) {
   }
 }
 
-TEST_F(KeptFileTest, KeepsOnlyTheLastFewJournalsSetAside) {
-  KeptFile kept(folder_, "test");
+TEST_F(FileJournalStoreTest, KeepsOnlyTheLastFewJournalsSetAside) {
+  FileJournalStore kept(folder_, "test");
   std::vector<std::string> aside;
   for (int n = 0; n < 8; ++n) {
     kept.Replace("bad " + std::to_string(n));
@@ -127,14 +127,14 @@ TEST_F(KeptFileTest, KeepsOnlyTheLastFewJournalsSetAside) {
   int left = 0;
   for (const auto& entry : fs::directory_iterator(folder_))
     left += entry.path().filename().string().rfind("journal.bad-", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(left, static_cast<int>(KeptFile::kAsideKept));
+  EXPECT_EQ(left, static_cast<int>(FileJournalStore::kAsideKept));
   EXPECT_FALSE(fs::exists(aside[0])) << "the oldest goes";
   EXPECT_EQ(Read(aside.back()), "bad 7");
-  EXPECT_EQ(Read(aside[8 - KeptFile::kAsideKept]),
-            "bad " + std::to_string(8 - KeptFile::kAsideKept));
+  EXPECT_EQ(Read(aside[8 - FileJournalStore::kAsideKept]),
+            "bad " + std::to_string(8 - FileJournalStore::kAsideKept));
 }
 
-TEST_F(KeptFileTest, WritesNothingThroughALinkPlantedInItsFolder) {
+TEST_F(FileJournalStoreTest, WritesNothingThroughALinkPlantedInItsFolder) {
   const std::string victim = scratch_ + "/victim";
   for (const char* planted : {"journal.new", "lock", "journal"}) {
     fs::remove_all(scratch_ + "/state");
@@ -144,7 +144,7 @@ TEST_F(KeptFileTest, WritesNothingThroughALinkPlantedInItsFolder) {
     fs::create_symlink(victim, folder_ + "/" + planted);
     ::testing::internal::CaptureStderr();
     {
-      KeptFile kept(folder_, "test");
+      FileJournalStore kept(folder_, "test");
       std::string file;
       kept.Load(file);
       EXPECT_NE(file, "the player's own file") << planted << " was read through";
@@ -165,7 +165,7 @@ TEST_F(KeptFileTest, WritesNothingThroughALinkPlantedInItsFolder) {
   }
 }
 
-TEST_F(KeptFileTest, ReadsOnlyARegularFileNeverWaitingOnOneAndLeavesTheRestAlone) {
+TEST_F(FileJournalStoreTest, ReadsOnlyARegularFileNeverWaitingOnOneAndLeavesTheRestAlone) {
   struct Case {
     const char* what;
     std::function<void(const std::string&)> make;
@@ -181,7 +181,7 @@ TEST_F(KeptFileTest, ReadsOnlyARegularFileNeverWaitingOnOneAndLeavesTheRestAlone
     c.make(folder_ + "/journal");
     ::testing::internal::CaptureStderr();
     {
-      KeptFile kept(folder_, "test");
+      FileJournalStore kept(folder_, "test");
       std::string file;
       EXPECT_FALSE(kept.Load(file)) << c.what;  // at once: a FIFO's open would wait for a writer
       EXPECT_FALSE(kept.keeping()) << c.what;
@@ -196,7 +196,7 @@ TEST_F(KeptFileTest, ReadsOnlyARegularFileNeverWaitingOnOneAndLeavesTheRestAlone
   }
 }
 
-TEST_F(KeptFileTest, AFolderThatIsNotThePlayersOwnIsNotUsed) {
+TEST_F(FileJournalStoreTest, AFolderThatIsNotThePlayersOwnIsNotUsed) {
   struct Case {
     const char* what;
     std::function<bool()> make;  // false when it cannot be made here
@@ -222,7 +222,7 @@ TEST_F(KeptFileTest, AFolderThatIsNotThePlayersOwnIsNotUsed) {
     if (!c.make()) continue;  // only root gives a folder away
     ::testing::internal::CaptureStderr();
     {
-      KeptFile kept(folder_, "test");
+      FileJournalStore kept(folder_, "test");
       EXPECT_FALSE(kept.keeping()) << c.what;
       std::string file;
       EXPECT_FALSE(kept.Load(file)) << c.what;
@@ -236,9 +236,9 @@ TEST_F(KeptFileTest, AFolderThatIsNotThePlayersOwnIsNotUsed) {
   }
 }
 
-TEST_F(KeptFileTest, AStoreThatCannotWriteStillGivesBackWhatItKept) {
+TEST_F(FileJournalStoreTest, AStoreThatCannotWriteStillGivesBackWhatItKept) {
   {
-    KeptFile kept(folder_, "test");
+    FileJournalStore kept(folder_, "test");
     kept.Replace("a game");
     kept.Flush();
   }
@@ -247,7 +247,7 @@ TEST_F(KeptFileTest, AStoreThatCannotWriteStillGivesBackWhatItKept) {
   fs::create_directory(folder_ + "/lock");
   ::testing::internal::CaptureStderr();
   {
-    KeptFile kept(folder_, "test");
+    FileJournalStore kept(folder_, "test");
     EXPECT_FALSE(kept.keeping());
     std::string file;
     ASSERT_TRUE(kept.Load(file));

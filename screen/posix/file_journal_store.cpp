@@ -1,4 +1,4 @@
-#include "screen/posix/kept_file.h"
+#include "screen/posix/file_journal_store.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -110,7 +110,8 @@ bool KeptElsewhere(const std::string& folder, long& pid) {
   return held;
 }
 
-KeptFile::KeptFile(std::string folder, const char* who) : folder_(std::move(folder)), who_(who) {
+FileJournalStore::FileJournalStore(std::string folder, const char* who)
+    : folder_(std::move(folder)), who_(who) {
   g_who = who;
   if (folder_.empty()) {
     Cannot("no folder to keep it in: neither XDG_STATE_HOME nor HOME is set");
@@ -153,7 +154,7 @@ KeptFile::KeptFile(std::string folder, const char* who) : folder_(std::move(fold
   SayWhoHolds(fd);
 }
 
-KeptFile::~KeptFile() {
+FileJournalStore::~FileJournalStore() {
   if (writer_.joinable()) {
     {
       std::unique_lock lock(mutex_);
@@ -169,12 +170,12 @@ KeptFile::~KeptFile() {
   if (dir_ >= 0) close(dir_);
 }
 
-bool KeptFile::keeping() const {
+bool FileJournalStore::keeping() const {
   std::lock_guard lock(mutex_);
   return lock_ >= 0 && !failed_;
 }
 
-void KeptFile::Cannot(const std::string& why) {
+void FileJournalStore::Cannot(const std::string& why) {
   if (said_) return;
   said_ = true;
   std::fprintf(stderr,
@@ -183,7 +184,7 @@ void KeptFile::Cannot(const std::string& why) {
                who_, why.c_str());
 }
 
-bool KeptFile::Load(std::string& file) {
+bool FileJournalStore::Load(std::string& file) {
   if (dir_ < 0) return false;
   const int fd = openat(dir_, kJournal, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -223,25 +224,25 @@ bool KeptFile::Load(std::string& file) {
   return true;
 }
 
-void KeptFile::Replace(const std::string& file) {
+void FileJournalStore::Replace(const std::string& file) {
   Work work;
   work.whole = std::optional<std::string>(file);
   Give(std::move(work));
 }
 
-void KeptFile::Append(const std::string& bytes) {
+void FileJournalStore::Append(const std::string& bytes) {
   Work work;
   work.added = bytes;
   Give(std::move(work));
 }
 
-void KeptFile::Forget() {
+void FileJournalStore::Forget() {
   Work work;
   work.whole = std::optional<std::string>();
   Give(std::move(work));
 }
 
-void KeptFile::Give(Work work) {
+void FileJournalStore::Give(Work work) {
   std::string failure;
   {
     std::unique_lock lock(mutex_);
@@ -254,7 +255,7 @@ void KeptFile::Give(Work work) {
       next_ = std::move(work);
       Pending(1);
       if (!writer_.joinable()) {
-        WithoutEndSignals([this] { writer_ = std::thread(&KeptFile::Write, this); });
+        WithoutEndSignals([this] { writer_ = std::thread(&FileJournalStore::Write, this); });
       }
     }
   }
@@ -262,7 +263,7 @@ void KeptFile::Give(Work work) {
   if (!failure.empty()) Cannot(failure);
 }
 
-void KeptFile::Flush() {
+void FileJournalStore::Flush() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return (next_.empty() && !busy_) || failed_; });
   if (!failure_.empty()) {
@@ -272,7 +273,7 @@ void KeptFile::Flush() {
   }
 }
 
-std::string KeptFile::SetAside() {
+std::string FileJournalStore::SetAside() {
   if (dir_ < 0) return std::string();
   Flush();
   {
@@ -313,7 +314,7 @@ std::string KeptFile::SetAside() {
 }
 
 // The journals set aside, by name: dated, they sort as they came.
-std::vector<std::string> KeptFile::Asides() const {
+std::vector<std::string> FileJournalStore::Asides() const {
   std::vector<std::string> asides;
   const int copy = dup(dir_);
   if (copy < 0) return asides;
@@ -333,14 +334,14 @@ std::vector<std::string> KeptFile::Asides() const {
 }
 
 // The oldest journals set aside beyond the last kAsideKept are removed.
-void KeptFile::DropOldAsides() {
+void FileJournalStore::DropOldAsides() {
   const std::vector<std::string> asides = Asides();
   for (std::size_t i = 0; i + kAsideKept < asides.size(); ++i)
     unlinkat(dir_, asides[i].c_str(), 0);
 }
 
 // The writer's thread: writes what is given, one writing at a time, until the store goes.
-void KeptFile::Write() {
+void FileJournalStore::Write() {
   // Named, so that a look at the process tells the writer from the sound and the window.
   pthread_setname_np(pthread_self(), "keeper");
   std::unique_lock lock(mutex_);
@@ -363,7 +364,7 @@ void KeptFile::Write() {
   }
 }
 
-bool KeptFile::Do(const Work& work, std::string& failure) {
+bool FileJournalStore::Do(const Work& work, std::string& failure) {
   if (work.whole) {
     if (*work.whole) {
       if (!Store(**work.whole)) {
@@ -385,7 +386,7 @@ bool KeptFile::Do(const Work& work, std::string& failure) {
 // A new file, made here and nowhere else (whatever stood at its name is removed, never written
 // through), flushed to the disk, renamed over the old one, and the rename flushed too: a crash
 // or a power cut at any moment leaves the old journal or the new one, whole.
-bool KeptFile::Store(const std::string& file) {
+bool FileJournalStore::Store(const std::string& file) {
   if (unlinkat(dir_, kFresh, 0) != 0 && errno != ENOENT) return false;
   const int fd = openat(dir_, kFresh, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -404,7 +405,7 @@ bool KeptFile::Store(const std::string& file) {
 
 // The bytes added at the end of the journal, flushed to the disk: a crash leaves the journal with
 // them, without them, or with a beginning of them, which its reader takes for a kill's.
-bool KeptFile::Add(const std::string& bytes) {
+bool FileJournalStore::Add(const std::string& bytes) {
   const int fd = openat(dir_, kJournal, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};

@@ -1,4 +1,4 @@
-#include "screen/windows/kept_file.h"
+#include "screen/windows/file_journal_store.h"
 
 #include <algorithm>
 #include <atomic>
@@ -159,11 +159,12 @@ bool KeptElsewhere(const std::string& folder, long& pid) {
   return held;
 }
 
-std::unique_ptr<JournalStore> KeptGameStore(const std::string& folder, const char* who) {
-  return std::make_unique<KeptFile>(folder, who);
+std::unique_ptr<JournalStore> OpenJournalStore(const std::string& folder, const char* who) {
+  return std::make_unique<FileJournalStore>(folder, who);
 }
 
-KeptFile::KeptFile(std::string folder, const char* who) : folder_(std::move(folder)), who_(who) {
+FileJournalStore::FileJournalStore(std::string folder, const char* who)
+    : folder_(std::move(folder)), who_(who) {
   g_who = who;
   if (folder_.empty()) {
     Cannot("no folder to keep it in: LOCALAPPDATA is not set");
@@ -199,7 +200,7 @@ KeptFile::KeptFile(std::string folder, const char* who) : folder_(std::move(fold
   SayWhoHolds(file);
 }
 
-KeptFile::~KeptFile() {
+FileJournalStore::~FileJournalStore() {
   if (writer_.joinable()) {
     {
       std::unique_lock lock(mutex_);
@@ -214,12 +215,12 @@ KeptFile::~KeptFile() {
   if (lock_ != INVALID_HANDLE_VALUE) CloseHandle(lock_);
 }
 
-bool KeptFile::keeping() const {
+bool FileJournalStore::keeping() const {
   std::lock_guard lock(mutex_);
   return lock_ != INVALID_HANDLE_VALUE && !failed_;
 }
 
-void KeptFile::Cannot(const std::string& why) {
+void FileJournalStore::Cannot(const std::string& why) {
   if (said_) return;
   said_ = true;
   std::fprintf(stderr,
@@ -229,11 +230,11 @@ void KeptFile::Cannot(const std::string& why) {
   std::fflush(stderr);
 }
 
-std::wstring KeptFile::In(const char* name) const {
+std::wstring FileJournalStore::In(const char* name) const {
   return Wide(folder_ + "\\" + name);
 }
 
-bool KeptFile::Load(std::string& file) {
+bool FileJournalStore::Load(std::string& file) {
   if (!usable_) return false;
   const HANDLE in = OpenOwn(In(kJournal), GENERIC_READ, OPEN_EXISTING);
   if (in == INVALID_HANDLE_VALUE) {
@@ -265,25 +266,25 @@ bool KeptFile::Load(std::string& file) {
   return true;
 }
 
-void KeptFile::Replace(const std::string& file) {
+void FileJournalStore::Replace(const std::string& file) {
   Work work;
   work.whole = std::optional<std::string>(file);
   Give(std::move(work));
 }
 
-void KeptFile::Append(const std::string& bytes) {
+void FileJournalStore::Append(const std::string& bytes) {
   Work work;
   work.added = bytes;
   Give(std::move(work));
 }
 
-void KeptFile::Forget() {
+void FileJournalStore::Forget() {
   Work work;
   work.whole = std::optional<std::string>();
   Give(std::move(work));
 }
 
-void KeptFile::Give(Work work) {
+void FileJournalStore::Give(Work work) {
   std::string failure;
   {
     std::unique_lock lock(mutex_);
@@ -295,14 +296,14 @@ void KeptFile::Give(Work work) {
     } else {
       next_ = std::move(work);
       Pending(1);
-      if (!writer_.joinable()) writer_ = std::thread(&KeptFile::Write, this);
+      if (!writer_.joinable()) writer_ = std::thread(&FileJournalStore::Write, this);
     }
   }
   changed_.notify_all();
   if (!failure.empty()) Cannot(failure);
 }
 
-void KeptFile::Flush() {
+void FileJournalStore::Flush() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return (next_.empty() && !busy_) || failed_; });
   if (!failure_.empty()) {
@@ -312,7 +313,7 @@ void KeptFile::Flush() {
   }
 }
 
-std::string KeptFile::SetAside() {
+std::string FileJournalStore::SetAside() {
   if (!usable_) return std::string();
   Flush();
   {
@@ -343,7 +344,7 @@ std::string KeptFile::SetAside() {
 }
 
 // The journals set aside, by name: dated, they sort as they came.
-std::vector<std::string> KeptFile::Asides() const {
+std::vector<std::string> FileJournalStore::Asides() const {
   std::vector<std::string> asides;
   WIN32_FIND_DATAW found{};
   const HANDLE listing = FindFirstFileW(Wide(folder_ + "\\" + kAside + "*").c_str(), &found);
@@ -357,14 +358,14 @@ std::vector<std::string> KeptFile::Asides() const {
 }
 
 // The oldest journals set aside beyond the last kAsideKept are removed.
-void KeptFile::DropOldAsides() {
+void FileJournalStore::DropOldAsides() {
   const std::vector<std::string> asides = Asides();
   for (std::size_t i = 0; i + kAsideKept < asides.size(); ++i)
     DeleteFileW(In(asides[i].c_str()).c_str());
 }
 
 // The writer's thread: writes what is given, one writing at a time, until the store goes.
-void KeptFile::Write() {
+void FileJournalStore::Write() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !next_.empty() || stop_; });
@@ -385,7 +386,7 @@ void KeptFile::Write() {
   }
 }
 
-bool KeptFile::Do(const Work& work, std::string& failure) {
+bool FileJournalStore::Do(const Work& work, std::string& failure) {
   if (work.whole) {
     if (*work.whole) {
       if (!Store(**work.whole)) {
@@ -408,7 +409,7 @@ bool KeptFile::Do(const Work& work, std::string& failure) {
 // through), written through and flushed to the disk, and moved over the old one with the move
 // written through too: a crash or a power cut at any moment leaves the old journal or the new
 // one, whole.
-bool KeptFile::Store(const std::string& file) {
+bool FileJournalStore::Store(const std::string& file) {
   const std::wstring fresh = In(kFresh);
   if (!DeleteFileW(fresh.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   const HANDLE out = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -430,7 +431,7 @@ bool KeptFile::Store(const std::string& file) {
 // The bytes added at the end of the journal, written through and flushed: a crash leaves the
 // journal with them, without them, or with a beginning of them, which its reader takes for a
 // kill's.
-bool KeptFile::Add(const std::string& bytes) {
+bool FileJournalStore::Add(const std::string& bytes) {
   const HANDLE out =
       OpenOwn(In(kJournal), FILE_APPEND_DATA, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH);
   if (out == INVALID_HANDLE_VALUE) return false;

@@ -3,7 +3,7 @@
 // added to, read back by the next store, set aside without deleting anything (but the oldest
 // of many), locked against a second store in the same folder, which learns the holder's
 // process; a link planted for the journal is neither read nor written through.
-#include "screen/windows/kept_file.h"
+#include "screen/windows/file_journal_store.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowsKeptFileTest : public ::testing::Test {
+class WindowsFileJournalStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     wchar_t temp[MAX_PATH + 1];
@@ -50,9 +50,9 @@ class WindowsKeptFileTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(WindowsKeptFileTest, KeepsWhatItWasGivenInAFolderOfAnyName) {
+TEST_F(WindowsFileJournalStoreTest, KeepsWhatItWasGivenInAFolderOfAnyName) {
   {
-    KeptFile kept(folder_, "test");
+    FileJournalStore kept(folder_, "test");
     ASSERT_TRUE(kept.keeping());
     std::string file;
     EXPECT_FALSE(kept.Load(file)) << "nothing kept yet";
@@ -65,7 +65,7 @@ TEST_F(WindowsKeptFileTest, KeepsWhatItWasGivenInAFolderOfAnyName) {
     EXPECT_FALSE(fs::exists(In("journal.new")));
   }
   {
-    KeptFile kept(folder_, "test");
+    FileJournalStore kept(folder_, "test");
     std::string file;
     ASSERT_TRUE(kept.Load(file));
     EXPECT_EQ(file, "second and more, added");
@@ -75,13 +75,13 @@ TEST_F(WindowsKeptFileTest, KeepsWhatItWasGivenInAFolderOfAnyName) {
   }
 }
 
-TEST_F(WindowsKeptFileTest, OneStoreAFolderAndTheSecondLearnsWhoHoldsIt) {
-  KeptFile first(folder_, "test");
+TEST_F(WindowsFileJournalStoreTest, OneStoreAFolderAndTheSecondLearnsWhoHoldsIt) {
+  FileJournalStore first(folder_, "test");
   ASSERT_TRUE(first.keeping());
   long pid = 0;
   EXPECT_TRUE(KeptElsewhere(folder_, pid));
   EXPECT_EQ(pid, static_cast<long>(GetCurrentProcessId()));
-  KeptFile second(folder_, "test");
+  FileJournalStore second(folder_, "test");
   EXPECT_FALSE(second.keeping());
   second.Replace("the second's");
   first.Replace("the first's");
@@ -89,9 +89,9 @@ TEST_F(WindowsKeptFileTest, OneStoreAFolderAndTheSecondLearnsWhoHoldsIt) {
   EXPECT_EQ(Read(In("journal")), "the first's");
 }
 
-TEST_F(WindowsKeptFileTest, SetsAsideWithoutLosingAnyButTheOldest) {
-  KeptFile kept(folder_, "test");
-  for (int i = 0; i < static_cast<int>(KeptFile::kAsideKept) + 2; ++i) {
+TEST_F(WindowsFileJournalStoreTest, SetsAsideWithoutLosingAnyButTheOldest) {
+  FileJournalStore kept(folder_, "test");
+  for (int i = 0; i < static_cast<int>(FileJournalStore::kAsideKept) + 2; ++i) {
     kept.Replace("journal " + std::to_string(i));
     kept.Flush();
     const std::string aside = kept.SetAside();
@@ -102,18 +102,18 @@ TEST_F(WindowsKeptFileTest, SetsAsideWithoutLosingAnyButTheOldest) {
   int asides = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(Wide(folder_))))
     asides += entry.path().filename().wstring().rfind(L"journal.bad-", 0) == 0;
-  EXPECT_EQ(asides, static_cast<int>(KeptFile::kAsideKept));
+  EXPECT_EQ(asides, static_cast<int>(FileJournalStore::kAsideKept));
 }
 
-TEST_F(WindowsKeptFileTest, ALinkForTheJournalIsNeitherReadNorWrittenThrough) {
+TEST_F(WindowsFileJournalStoreTest, ALinkForTheJournalIsNeitherReadNorWrittenThrough) {
   {
-    KeptFile made(folder_, "test");  // makes the folder
+    FileJournalStore made(folder_, "test");  // makes the folder
   }
   const fs::path target = scratch_ / L"elsewhere";
   std::ofstream(target) << "not the game's";
   if (!CreateSymbolicLinkW(In("journal").c_str(), target.c_str(), 0))
     GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
-  KeptFile kept(folder_, "test");
+  FileJournalStore kept(folder_, "test");
   std::string file;
   EXPECT_FALSE(kept.Load(file));
   kept.Replace("the game");
@@ -121,7 +121,7 @@ TEST_F(WindowsKeptFileTest, ALinkForTheJournalIsNeitherReadNorWrittenThrough) {
   EXPECT_EQ(Read(target), "not the game's");
 }
 
-TEST_F(WindowsKeptFileTest, TheSettingsFileRoundTripsUnderAnyFolderName) {
+TEST_F(WindowsFileJournalStoreTest, TheSettingsFileRoundTripsUnderAnyFolderName) {
   const std::string path = folder_ + "\\settings";
   std::string text;
   EXPECT_FALSE(ReadFileStart(path, 100, text));

@@ -1,18 +1,20 @@
-// The desktop's store of the kept game: the file "journal" in a folder of its own (the state
-// folder), locked by the one program that keeps its game there. A prompt's chunk is added at the
-// end of the journal and flushed to the disk; a journal begun afresh is written as a new file,
-// flushed and renamed over the old one. The writing is done by one thread, started at the first
-// prompt and living as long as the store: no key waits for the disk, except that a prompt waits
-// until the one before it is on the disk, so that a kill loses at most the prompt being written.
+// The store of the kept game on Windows, with the promises of the POSIX one
+// (screen/posix/file_journal_store.h): the file "journal" in a folder of its own (the state
+// folder), locked by the one program that keeps its game there (its lock file says which process).
+// A prompt's chunk is added at the end of the journal, written through and flushed; a journal begun
+// afresh is written as a new file, flushed and moved over the old one. One writer thread, started
+// at the first prompt and living as long as the store, does the writing: no key waits for the disk,
+// except that a prompt waits until the one before it is on the disk, so that a kill loses at most
+// the prompt being written, and every end waits for the last one.
 //
-// Nothing it did not make is ever written over or through: the folder is used only when it is
-// the player's own and no one else may write in it; every file is named relative to the folder,
-// opened without following a symbolic link, new ones created exclusively; only a regular file
-// is read, and its opening never blocks (a FIFO or a device is refused at once). A journal it
-// cannot read is left as it is, and nothing more is kept; one it can read but not write after
-// (a read-only or full disk) comes back, and what follows is not kept. The last few journals set
-// aside are kept, the oldest removed.
+// Nothing it did not make is written over or through: the folder and its files are used only
+// where they are no link (a reparse point: a symbolic link or a junction), new files are created
+// exclusively, and only a file on the disk is read. A journal it cannot read is left as it is,
+// and nothing more is kept. The last few journals set aside are kept, the oldest removed. Paths
+// are UTF-8 in the program and UTF-16 to Windows, so that any folder name serves.
 #pragma once
+
+#include <windows.h>
 
 #include <condition_variable>
 #include <cstddef>
@@ -27,22 +29,22 @@
 
 namespace screen {
 
-class KeptFile final : public JournalStore {
+class FileJournalStore final : public JournalStore {
  public:
   // How many journals set aside are kept at most.
   static constexpr std::size_t kAsideKept = 5;
 
   // The folder, made when missing; an empty one keeps nothing. Says once on stderr, after
   // "who: ", when the game cannot be kept.
-  KeptFile(std::string folder, const char* who);
+  FileJournalStore(std::string folder, const char* who);
   // Waits until all that was given is on the disk, however long that takes, saying so in one
   // line on stderr when it takes over a second.
-  ~KeptFile() override;
-  KeptFile(const KeptFile&) = delete;
-  KeptFile& operator=(const KeptFile&) = delete;
+  ~FileJournalStore() override;
+  FileJournalStore(const FileJournalStore&) = delete;
+  FileJournalStore& operator=(const FileJournalStore&) = delete;
 
-  // Whether what it is given is written: the folder is there, the player's own, and no other
-  // program keeps its game in it, and nothing failed.
+  // Whether what it is given is written: the folder is there, no other program keeps its game in
+  // it, and nothing failed.
   bool keeping() const override;
 
   bool Load(std::string& file) override;
@@ -68,13 +70,14 @@ class KeptFile final : public JournalStore {
   bool Do(const Work& work, std::string& failure);
   bool Store(const std::string& file);
   bool Add(const std::string& bytes);
+  std::wstring In(const char* name) const;
   std::vector<std::string> Asides() const;
   void DropOldAsides();
 
   std::string folder_;
   const char* who_;
-  int dir_ = -1;   // the folder, opened once: every file is named relative to it
-  int lock_ = -1;  // held while this program keeps its game in the folder
+  bool usable_ = false;                 // the folder is there and no link: its journal may be read
+  HANDLE lock_ = INVALID_HANDLE_VALUE;  // held while this program keeps its game in the folder
   bool said_ = false;
 
   mutable std::mutex mutex_;

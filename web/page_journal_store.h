@@ -7,10 +7,10 @@
 
 namespace screen {
 
-class PageStore final : public JournalStore {
+class PageJournalStore final : public JournalStore {
  public:
   // Waits until the page knows whether this tab keeps the game.
-  PageStore();
+  PageJournalStore();
 
   bool Load(std::string& file) override;
   void Replace(const std::string& file) override;

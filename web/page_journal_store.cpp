@@ -1,4 +1,4 @@
-#include "web/page_store.h"
+#include "web/page_journal_store.h"
 
 #include <emscripten.h>
 
@@ -31,9 +31,9 @@ EM_JS(int, PageKeepSetAside, (char* out, int room), {
 
 namespace screen {
 
-PageStore::PageStore() : keeping_(PageKeepOpen() != 0) {}
+PageJournalStore::PageJournalStore() : keeping_(PageKeepOpen() != 0) {}
 
-bool PageStore::Load(std::string& file) {
+bool PageJournalStore::Load(std::string& file) {
   if (!keeping_) return false;
   const int length = PageKeepLength();
   if (length < 0) return false;
@@ -42,19 +42,19 @@ bool PageStore::Load(std::string& file) {
   return true;
 }
 
-void PageStore::Replace(const std::string& file) {
+void PageJournalStore::Replace(const std::string& file) {
   if (keeping_) PageKeepSave(file.data(), static_cast<int>(file.size()));
 }
 
-void PageStore::Append(const std::string& bytes) {
+void PageJournalStore::Append(const std::string& bytes) {
   if (keeping_) PageKeepAppend(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-void PageStore::Forget() {
+void PageJournalStore::Forget() {
   if (keeping_) PageKeepForget();
 }
 
-std::string PageStore::SetAside() {
+std::string PageJournalStore::SetAside() {
   if (!keeping_) return std::string();
   char where[256];
   const int length = PageKeepSetAside(where, sizeof where);

@@ -21,7 +21,8 @@
 //   CPU while waiting          processor time over 5 s at a prompt, 2 s after the last key
 //   wake-ups while waiting     context switches, per s
 //   CPU per key                processor time over the timed keys, divided by the keys typed
-//                              (each pressed, and released once its pixels are seen)
+//                              (each pressed, and released once its pixels are seen and
+//                              12 ms have passed)
 //   context switches per key   the same for the context switches
 //   key to pixels              XTest key until the changed pixels are on the server; median
 //                              and worst of 50 keys, for a lift, a move and a refused placement
@@ -508,13 +509,15 @@ class Run {
   }
 
   // Presses the keys of a step and waits for its pixels: the time from the first key. The keys
-  // are released then, as a player's fingers leave them after the picture has changed, so that
-  // what a program does with a release counts with the key.
+  // are released once the picture has changed and 12 ms have passed (as xdotool releases a key;
+  // a player's finger takes longer), so that what a program does with a release counts with
+  // the key.
   double Do(const Step& step, int poll_us = 50) {
     const auto typed = Clock::now();
     for (char ch : step.keys)
       x_.Press(ch, true);
     const double seconds = Seconds(typed, WaitFor(step.until, 5.0, poll_us));
+    std::this_thread::sleep_until(typed + std::chrono::milliseconds(12));
     for (char ch : step.keys)
       x_.Press(ch, false);
     return seconds;

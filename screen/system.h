@@ -152,14 +152,35 @@ class EndWatch {
   enum class Phase { kIdle, kConnecting, kRunning, kEnding, kEnded };
   using Clock = std::chrono::steady_clock;
 
+  // The watch's policy, the same on every system (screen/units/end_watch.cpp).
+  //
+  // On the watch's thread: a signal asks the program to end; a passed deadline ends the process.
   void Watch();
+  // The phase and its deadline, under the mutex; the system's side is told.
   void Set(Phase phase, Clock::time_point deadline);
-  // Without the thread: the timer set for the deadline and for what the phase does there.
-  void ArmAlarm();
   // On the watch's thread: a signal came.
   void Signalled();
   // Starts the asker where a signal came and the program runs.
   void AskIfRunning();
+
+  // What each system supplies (screen/posix/, screen/windows/).
+  //
+  // Under the mutex, the phase or the deadline changed: the watch's thread is woken, and while
+  // there is no thread the deadline is kept another way.
+  void Changed();
+  // Ended has joined the threads: what the watch holds goes.
+  void Stopped();
+  // Whether a signal came since the last call.
+  static bool TakeSignal();
+  // The watch's thread as it starts: its name, the signals it takes.
+  static void WatchStarts();
+  // Sleeps until the deadline, a signal or a Changed.
+  static void SleepUntil(Clock::time_point deadline);
+  // The program's end is late: once the prompt it showed last is on the disk (however long the
+  // disk takes), the process ends with this status.
+  [[noreturn]] static void EndLate(int status);
+  // POSIX, without the thread: the timer set for the deadline and for what the phase does there.
+  void ArmAlarm();
 
   std::mutex mutex_;
   Phase phase_ = Phase::kIdle;

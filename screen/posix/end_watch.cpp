@@ -1,3 +1,5 @@
+// The end watch on a POSIX system (screen/system.h): SIGTERM and SIGINT, a semaphore the
+// watch's thread sleeps on, and before the thread a timer's signal that keeps the deadline.
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
@@ -82,16 +84,6 @@ sigset_t EndSignals() {
   return set;
 }
 
-// Waits for the semaphore until the deadline (of the steady clock, which is CLOCK_MONOTONIC).
-void WaitUntil(std::chrono::steady_clock::time_point deadline) {
-  if (deadline == std::chrono::steady_clock::time_point::max()) {
-    sem_wait(&g_wake);
-    return;
-  }
-  const timespec at = ToTimespec(deadline.time_since_epoch());
-  sem_clockwait(&g_wake, CLOCK_MONOTONIC, &at);
-}
-
 }  // namespace
 
 void WithoutEndSignals(const std::function<void()>& start) {
@@ -100,10 +92,6 @@ void WithoutEndSignals(const std::function<void()>& start) {
   pthread_sigmask(SIG_BLOCK, &block, &old);
   start();
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-}
-
-EndWatch::~EndWatch() {
-  Ended();
 }
 
 bool EndWatch::Start(std::string& error) {
@@ -183,32 +171,15 @@ bool EndWatch::Running(std::function<void()> ask_end, std::string& error) {
   return true;
 }
 
-void EndWatch::Ending(int status) {
-  std::lock_guard ask(ask_mutex_);
-  std::lock_guard lock(mutex_);
-  if (phase_ == Phase::kEnding || phase_ == Phase::kEnded) return;
-  status_ = status;
-  Set(Phase::kEnding, std::min(deadline_, Clock::now() + kEndGrace));
+void EndWatch::Changed() {
+  if (g_threadless.load()) ArmAlarm();
+  sem_post(&g_wake);
 }
 
-void EndWatch::Ended() {
-  {
-    std::lock_guard lock(mutex_);
-    if (phase_ == Phase::kEnded) return;
-    Set(Phase::kEnded, Clock::time_point::max());
-  }
-  if (thread_.joinable()) thread_.join();
-  if (asker_.joinable()) asker_.join();
+void EndWatch::Stopped() {
   g_threadless.store(false);
   if (g_alarm_made) timer_delete(g_alarm);
   g_alarm_made = false;
-}
-
-void EndWatch::Set(Phase phase, Clock::time_point deadline) {
-  phase_ = phase;
-  deadline_ = deadline;
-  if (g_threadless.load()) ArmAlarm();
-  sem_post(&g_wake);
 }
 
 void EndWatch::ArmAlarm() {
@@ -216,7 +187,7 @@ void EndWatch::ArmAlarm() {
   sigset_t held = EndSignals(), was;
   sigaddset(&held, kAlarmSignal);
   pthread_sigmask(SIG_BLOCK, &held, &was);
-  if (g_signalled.exchange(false)) Signalled();  // asks nothing: the program does not run yet
+  if (TakeSignal()) Signalled();  // asks nothing: the program does not run yet
   const bool says = phase_ == Phase::kConnecting && !signalled_;
   g_ending.store(phase_ == Phase::kEnding);
   g_alarm_status.store(says ? 1 : status_);
@@ -231,53 +202,29 @@ void EndWatch::ArmAlarm() {
   pthread_sigmask(SIG_SETMASK, &was, nullptr);
 }
 
-void EndWatch::Signalled() {
-  signalled_ = true;
-  // Asked to end: as a closed window ends, with status 0, unless the program already ends.
-  if (phase_ != Phase::kEnding) status_ = 0;
-  deadline_ = std::min(deadline_, Clock::now() + kEndGrace);
-  AskIfRunning();
+bool EndWatch::TakeSignal() {
+  return g_signalled.exchange(false);
 }
 
-void EndWatch::AskIfRunning() {
-  if (phase_ != Phase::kRunning || !signalled_ || asking_ || !ask_end_) return;
-  asking_ = true;
-  asker_ = std::thread([this] {
-    std::lock_guard ask(ask_mutex_);
-    std::function<void()> ask_end;
-    {
-      std::lock_guard lock(mutex_);
-      if (phase_ != Phase::kRunning) return;
-      ask_end = ask_end_;
-    }
-    ask_end();
-  });
-}
-
-void EndWatch::Watch() {
+void EndWatch::WatchStarts() {
   pthread_setname_np(pthread_self(), kThreadName);
   const sigset_t ends = EndSignals();
   pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    if (phase_ == Phase::kEnded) return;
-    if (g_signalled.exchange(false)) Signalled();
-    if (Clock::now() >= deadline_) {
-      if (phase_ == Phase::kConnecting && !signalled_) {
-        SayOnStderr(connect_message_);
-        _exit(1);
-      }
-      // The program's end is late, but a prompt it showed is kept whatever the disk takes.
-      const int status = status_;
-      lock.unlock();
-      WaitForKeptWriting();
-      _exit(status);
-    }
-    const Clock::time_point deadline = deadline_;
-    lock.unlock();
-    WaitUntil(deadline);
-    lock.lock();
+}
+
+// On the semaphore, until the deadline of the steady clock (which is CLOCK_MONOTONIC).
+void EndWatch::SleepUntil(Clock::time_point deadline) {
+  if (deadline == Clock::time_point::max()) {
+    sem_wait(&g_wake);
+    return;
   }
+  const timespec at = ToTimespec(deadline.time_since_epoch());
+  sem_clockwait(&g_wake, CLOCK_MONOTONIC, &at);
+}
+
+void EndWatch::EndLate(int status) {
+  WaitForKeptWriting();
+  _exit(status);
 }
 
 }  // namespace screen

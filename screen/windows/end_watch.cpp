@@ -39,10 +39,6 @@ BOOL WINAPI OnControl(DWORD event) {
 
 }  // namespace
 
-EndWatch::~EndWatch() {
-  Ended();
-}
-
 bool EndWatch::Start(std::string& error) {
   if (g_wake == nullptr) g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (g_ended == nullptr) g_ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -77,74 +73,35 @@ bool EndWatch::Running(std::function<void()> ask_end, std::string& error) {
   return true;
 }
 
-void EndWatch::Ending(int status) {
-  std::lock_guard ask(ask_mutex_);
-  std::lock_guard lock(mutex_);
-  if (phase_ == Phase::kEnding || phase_ == Phase::kEnded) return;
-  status_ = status;
-  phase_ = Phase::kEnding;
-  deadline_ = std::min(deadline_, Clock::now() + kEndGrace);
+void EndWatch::Changed() {
   if (g_wake != nullptr) SetEvent(g_wake);
 }
 
-void EndWatch::Ended() {
-  {
-    std::lock_guard lock(mutex_);
-    if (phase_ == Phase::kEnded) return;
-    phase_ = Phase::kEnded;
-    deadline_ = Clock::time_point::max();
-    if (g_wake != nullptr) SetEvent(g_wake);
-  }
-  if (thread_.joinable()) thread_.join();
-  if (asker_.joinable()) asker_.join();
+void EndWatch::Stopped() {
   if (g_ended != nullptr) SetEvent(g_ended);
 }
 
-void EndWatch::Signalled() {
-  signalled_ = true;
-  if (phase_ != Phase::kEnding) status_ = 0;
-  deadline_ = std::min(deadline_, Clock::now() + kEndGrace);
-  AskIfRunning();
+bool EndWatch::TakeSignal() {
+  return g_signalled.exchange(false);
 }
 
-void EndWatch::AskIfRunning() {
-  if (phase_ != Phase::kRunning || !signalled_ || asking_ || !ask_end_) return;
-  asking_ = true;
-  asker_ = std::thread([this] {
-    std::lock_guard ask(ask_mutex_);
-    std::function<void()> ask_end;
-    {
-      std::lock_guard lock(mutex_);
-      if (phase_ != Phase::kRunning) return;
-      ask_end = ask_end_;
-    }
-    ask_end();
-  });
-}
+void EndWatch::WatchStarts() {}
 
-void EndWatch::Watch() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    if (phase_ == Phase::kEnded) return;
-    if (g_signalled.exchange(false)) Signalled();
-    DWORD wait = INFINITE;
-    if (deadline_ != Clock::time_point::max()) {
-      const auto left = deadline_ - Clock::now();
-      if (left <= Clock::duration::zero()) {
-        // The program's end is late, but a prompt it showed is kept whatever the disk takes.
-        const int status = status_;
-        lock.unlock();
-        WaitForKeptWriting();
-        std::fflush(stdout);
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
-      }
-      wait = static_cast<DWORD>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
-    }
-    lock.unlock();
-    WaitForSingleObject(g_wake, wait);
-    lock.lock();
+void EndWatch::SleepUntil(Clock::time_point deadline) {
+  DWORD wait = INFINITE;
+  if (deadline != Clock::time_point::max()) {
+    const auto left = std::max(deadline - Clock::now(), Clock::duration::zero());
+    wait =
+        static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
   }
+  WaitForSingleObject(g_wake, wait);
+}
+
+void EndWatch::EndLate(int status) {
+  WaitForKeptWriting();
+  std::fflush(stdout);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  ExitProcess(static_cast<UINT>(status));  // not reached: TerminateProcess does not return
 }
 
 }  // namespace screen

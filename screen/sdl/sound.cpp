@@ -35,7 +35,7 @@ SDL_AudioDeviceID OpenDevice(std::string& reason) {
   want.freq = kBeepSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 1024;
+  want.samples = kBeepBufferFrames;
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
@@ -61,6 +61,12 @@ std::chrono::steady_clock::duration Playing(SDL_AudioDeviceID device) {
                  (sizeof(std::int16_t) * static_cast<double>(kBeepSampleRate)));
 }
 
+// One beep's samples, made once.
+const std::vector<std::int16_t>& Samples() {
+  static const std::vector<std::int16_t> samples = BeepSamples();
+  return samples;
+}
+
 }  // namespace
 
 SdlSound::SdlSound() {
@@ -81,6 +87,11 @@ void SdlSound::Beep() {
     if (shared.quit) return;
     // Since a failed opening, silent until the next try is due.
     if (!shared.running && !shared.retry.MayTry(SteadySeconds())) return;
+    // The device is open: the samples go to it here, and no thread is woken.
+    if (shared.device != 0) {
+      Queue(shared, 1);
+      return;
+    }
     ++shared.pending;
     if (std::exchange(shared.running, true)) {
       shared.wake.notify_one();
@@ -139,58 +150,61 @@ bool SdlSound::Stop() {
   return !hung_;
 }
 
-void SdlSound::Run(Shared& shared) {
-  const std::vector<std::int16_t> samples = BeepSamples();
+void SdlSound::Queue(Shared& shared, int beeps) {
+  const std::vector<std::int16_t>& samples = Samples();
   const auto bytes = static_cast<Uint32>(samples.size() * sizeof samples[0]);
+  for (int i = 0; i < beeps; ++i) {
+    // A flood of keys beeps at every prompt: the queue, and its memory, stay bounded.
+    if (SDL_GetQueuedAudioSize(shared.device) >
+        kMaxQueuedSoundSeconds * kBeepSampleRate * sizeof samples[0])
+      break;
+    SDL_QueueAudio(shared.device, samples.data(), bytes);
+  }
+  shared.quiet_at = Clock::now() + Playing(shared.device);
+}
+
+void SdlSound::Run(Shared& shared) {
   const Clock::duration linger = Seconds(kSoundLingerSeconds);
-  SDL_AudioDeviceID device = 0;  // this thread alone touches it
-  Clock::time_point quiet_at{};  // when the queued sound will have played
   std::unique_lock lock(shared.mutex);
   while (!shared.quit) {
-    if (device == 0 && shared.pending == 0) break;  // silent again: the thread ends
-    if (device != 0) {
-      shared.wake.wait_until(lock, quiet_at + linger,
-                             [&] { return shared.quit || shared.pending > 0; });
-      if (shared.quit) break;
-    }
-    const int beeps = std::exchange(shared.pending, 0);
-    lock.unlock();
-    if (beeps > 0 && device == 0) {
-      std::string reason;
-      device = OpenDevice(reason);
-      lock.lock();
-      if (device == 0) {
-        const bool tell = shared.retry.Failed(SteadySeconds());
-        if (tell) {
-          lock.unlock();
-          SayNoSound(reason);
-          lock.lock();
-        }
+    if (shared.device != 0) {
+      // Asleep until the sound queued so far and its linger are over; a beep meanwhile moves
+      // that time on without waking this thread, which finds it moved when it wakes.
+      if (shared.wake.wait_until(lock, shared.quiet_at + linger, [&] { return shared.quit; }))
         break;
+      if (Clock::now() < shared.quiet_at + linger) continue;
+      if (SDL_GetQueuedAudioSize(shared.device) != 0) {
+        // The driver plays later than reckoned: wait for the rest.
+        shared.quiet_at = Clock::now() + Playing(shared.device);
+        continue;
       }
-      shared.retry.Opened();
+      // Silent for the linger: closed, with no beep left to queue to it meanwhile.
+      const SDL_AudioDeviceID device = std::exchange(shared.device, 0);
       lock.unlock();
+      CloseDevice(device);
+      lock.lock();
+      continue;
     }
-    if (beeps > 0) {
-      for (int i = 0; i < beeps; ++i) {
-        // A flood of keys beeps at every prompt: the queue, and its memory, stay bounded.
-        if (SDL_GetQueuedAudioSize(device) >
-            kMaxQueuedSoundSeconds * kBeepSampleRate * sizeof samples[0])
-          break;
-        SDL_QueueAudio(device, samples.data(), bytes);
-      }
-      quiet_at = Clock::now() + Playing(device);
-    } else if (device != 0 && Clock::now() >= quiet_at + linger) {
-      if (SDL_GetQueuedAudioSize(device) == 0) {
-        CloseDevice(device);
-        device = 0;
-      } else {  // the driver plays later than reckoned: wait for the rest
-        quiet_at = Clock::now() + Playing(device);
-      }
-    }
+    if (shared.pending == 0) break;  // silent again: the thread ends
+    lock.unlock();
+    std::string reason;
+    const SDL_AudioDeviceID device = OpenDevice(reason);
     lock.lock();
+    if (device == 0) {
+      if (shared.retry.Failed(SteadySeconds())) {
+        lock.unlock();
+        SayNoSound(reason);
+        lock.lock();
+      }
+      break;
+    }
+    shared.retry.Opened();
+    shared.device = device;
+    // The beeps that came while it opened; from now on each beep queues its own.
+    Queue(shared, std::exchange(shared.pending, 0));
   }
-  if (device != 0) {  // the program ends
+  if (shared.device != 0) {  // the program ends
+    const SDL_AudioDeviceID device = std::exchange(shared.device, 0);
     lock.unlock();
     CloseDevice(device);
     lock.lock();

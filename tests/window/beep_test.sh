@@ -15,11 +15,30 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.fifo"
 x_start 1600x1000
 x_launch game "$BUILD_DIR/karometteran"
 
-# Refused counts, a move, a refused placement (two beeps in a row) and a put-back, a replay
+# Refused counts, a move, a refused placement (two beeps in a row) and a put-back, ten beeps in
+# a row (a disk lifted and put back five times), a replay
 # paused by a space and resumed by another, and a replay stopped by the return key.
 x_play - "1x3"
 x_play - "13"
 x_play - "120"
+# While the device is open a beep queues its own samples: ten beeps in a row wake the device's
+# thread ("beeper") no more often than its linger's end comes round, not once a beep.
+beeper_switches() {
+  local t
+  for t in "/proc/$PID/task/"*; do
+    [ "$(cat "$t/comm" 2>/dev/null)" = beeper ] || continue
+    awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$t/status"
+    return
+  done
+  echo none
+}
+before=$(beeper_switches)
+x_play - "1010101010"
+after=$(beeper_switches)
+note "the beeper's context switches over ten beeps: $before before, $after after"
+[ "$before" != none ] && [ "$after" != none ] || fail "no beeper thread while beeping ($before, $after)"
+[ "$before" = none ] || [ "$after" = none ] || [ $((after - before)) -le 3 ] ||
+  fail "ten beeps woke the beeper $((after - before)) times: each beep wakes it"
 x_type "5 "  # the replay pauses at the end of its first step: no key read to wait for
 X_KEYS+="5 "
 sleep 1.5

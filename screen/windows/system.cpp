@@ -7,30 +7,13 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
+#include "screen/units/descriptor.h"
 #include "screen/windows/text.h"
 
 namespace screen {
-namespace {
-
-// Where stderr really goes while a QuietStderr is held (-1 while none is).
-std::mutex g_saved_mutex;
-std::atomic<int> g_saved{-1};
-
-void WriteAll(int fd, const char* text, std::size_t size) {
-  while (size > 0) {
-    const int wrote = _write(fd, text, static_cast<unsigned>(size));
-    if (wrote <= 0) return;  // nowhere to say it
-    text += wrote;
-    size -= static_cast<std::size_t>(wrote);
-  }
-}
-
-}  // namespace
 
 // The program's file's name, without the folder and the .exe.
 const char* ProgramName() {
@@ -54,64 +37,6 @@ const char* ProgramName() {
   return name.c_str();
 }
 
-QuietStderr::QuietStderr(int into) {
-  std::fflush(stderr);
-  std::lock_guard lock(g_saved_mutex);
-  saved_ = _dup(2);
-  const int null = into >= 0 ? _dup(into) : _open("NUL", _O_WRONLY);
-  if (saved_ >= 0 && null >= 0) {
-    g_saved = saved_;
-    _dup2(null, 2);
-  }
-  if (null >= 0) _close(null);
-}
-
-QuietStderr::~QuietStderr() {
-  if (saved_ < 0) return;
-  std::fflush(stderr);
-  std::lock_guard lock(g_saved_mutex);
-  _dup2(saved_, 2);
-  g_saved = -1;
-  _close(saved_);
-}
-
-void SayOnStderr(const std::string& text) {
-  std::lock_guard lock(g_saved_mutex);
-  const int saved = g_saved;
-  WriteAll(saved >= 0 ? saved : 2, text.data(), text.size());
-}
-
-void SayOnStderrInSignal(const char* text, std::size_t size) {
-  const int saved = g_saved;
-  WriteAll(saved >= 0 ? saved : 2, text, size);
-}
-
-// What was said goes into a temporary file that goes when it is closed.
-std::string FirstLineOnStderr(const std::function<void()>& run) {
-  wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
-  int said = -1;
-  if (GetTempPathW(MAX_PATH + 1, folder) != 0 && GetTempFileNameW(folder, L"kar", 0, name) != 0) {
-    const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) said = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
-    if (said < 0 && file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  }
-  {
-    QuietStderr quiet(said);
-    run();
-  }
-  std::string line;
-  if (said >= 0) {
-    char text[512];
-    _lseek(said, 0, SEEK_SET);
-    const int got = _read(said, text, sizeof text - 1);
-    _close(said);
-    if (got > 0) line.assign(text, static_cast<std::size_t>(got));
-    line = line.substr(0, line.find('\n'));
-  }
-  return line;
-}
-
 // Windows gives a program thousands of handles: a window never lacks them.
 bool DescriptorsLeft(int) {
   return true;
@@ -133,3 +58,46 @@ void WithoutEndSignals(const std::function<void()>& start) {
 void QuietSoundLibraries() {}
 
 }  // namespace screen
+
+// The descriptors the stderr quieting uses (screen/units/descriptor.h), the C runtime's: nowhere
+// is NUL, the scratch file a temporary one that goes when it is closed.
+namespace screen::descriptor {
+
+int Copy(int fd) {
+  return _dup(fd);
+}
+
+int Nowhere() {
+  return _open("NUL", _O_WRONLY);
+}
+
+void PointAt(int from, int to) {
+  _dup2(from, to);
+}
+
+void Close(int fd) {
+  _close(fd);
+}
+
+long Write(int fd, const char* text, std::size_t size) {
+  return _write(fd, text, static_cast<unsigned>(size));
+}
+
+int Scratch() {
+  wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"kar", 0, name) == 0)
+    return -1;
+  const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+long ReadFromStart(int fd, char* text, std::size_t size) {
+  if (_lseek(fd, 0, SEEK_SET) != 0) return -1;
+  return _read(fd, text, static_cast<unsigned>(size));
+}
+
+}  // namespace screen::descriptor

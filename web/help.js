@@ -20,6 +20,14 @@ export function makeHelp({toGame}) {
     return span;
   }
 
+  // Text shown only by the keyboard or only by touch (page.css).
+  function marked(className, text) {
+    const span = document.createElement('span');
+    span.className = className;
+    span.textContent = text;
+    return span;
+  }
+
   // The program's table: the dialog's words, once it runs.
   function fill(help) {
     document
@@ -45,11 +53,18 @@ export function makeHelp({toGame}) {
       head.append(th);
     }
     const rows = table.createTBody();
-    for (const [keys, japanese, inEnglish] of help.rows) {
+    // Played by touch, a row names its button or on-screen key, and a row of a key that a touch
+    // screen has none of is left out (page.css).
+    for (const [keys, japanese, inEnglish, touch = keys] of help.rows) {
       const row = rows.insertRow();
       const th = document.createElement('th');
       th.scope = 'row';
       th.textContent = keys;
+      if (touch === '') {
+        row.className = 'keyboard';
+      } else if (touch !== keys) {
+        th.replaceChildren(marked('keyboard', keys), marked('by-touch', touch));
+      }
       row.append(th);
       row.insertCell().textContent = japanese;
       row.insertCell().append(english(inEnglish));
@@ -64,7 +79,7 @@ export function makeHelp({toGame}) {
     state.opened++;
     dialog.showModal();
     closer.focus({preventScroll: true});
-    dialog.scrollTop = 0;
+    document.getElementById('help-scroll').scrollTop = 0;
   }
 
   function close() {

@@ -147,11 +147,14 @@ std::string ContractJson(const std::string& help_japanese, const std::string& he
     out += "],\"rows\":[";
     for (const HelpRow& row : kHelpRows) {
       if (out.back() != '[') out += ',';
-      out += "[" + Json(row.keys) + "," + Json(row.japanese) + "," + Json(row.english) + "]";
+      out += "[" + Json(row.keys) + "," + Json(row.japanese) + "," + Json(row.english);
+      out += (row.touch != nullptr ? "," + Json(row.touch) : "") + "]";
     }
     out += "]},\"status\":{\"paused\":" + Json(kStatusPaused) + ",\"muted\":" + Json(kStatusMuted) +
            ",\"notKept\":" + Json(kStatusNotKept) + ",\"help\":" + Json(kStatusHelp) +
-           ",\"between\":" + Json(kStatusBetween) + ",\"flashMs\":" + Number(kFlashSeconds * 1000);
+           ",\"between\":" + Json(kStatusBetween) + ",\"flashMs\":" + Number(kFlashSeconds * 1000) +
+           ",\"touch\":{\"paused\":" + Json(kStatusPausedTouch) +
+           ",\"muted\":" + Json(kStatusMutedTouch) + ",\"help\":" + Json(kStatusHelpTouch) + "}";
     return out + "}}";
   }();
   return json;

@@ -1,5 +1,6 @@
 // What the runtime says beside the picture, never on it, and its switches: the status line (the
-// replay's pause, the program's own line, the sound's state, a game not kept, the help key), the sound (the button 音 or
+// replay's pause, the program's own line, the sound's state, a game not kept, the help key; by
+// touch, the buttons and on-screen keys in place of the keys), the sound (the button 音 or
 // F9) and the beep's flash (F8, or its box in the help), each kept as the player last left it. A
 // beep flashes the frame around the picture white a moment and, where a phone allows, vibrates,
 // so that a refused key is seen with the sound off. The words and the flash's length are the
@@ -24,15 +25,19 @@ export function makeStatus({keep, toGame}) {
   let words = null;
   let flashTimer = 0;
 
+  // Played by touch, the line names the on-screen keys and buttons instead of the keyboard's.
   function say() {
     if (!words) return;
+    const w = document.documentElement.classList.contains('touch')
+      ? {...words, ...words.touch}
+      : words;
     const parts = [];
-    if (state.paused) parts.push(words.paused);
+    if (state.paused) parts.push(w.paused);
     if (state.program) parts.push(state.program);
-    if (!state.sound) parts.push(words.muted);
-    if (state.notKept) parts.push(words.notKept);
-    parts.push(words.help);
-    state.text = parts.join(words.between);
+    if (!state.sound) parts.push(w.muted);
+    if (state.notKept) parts.push(w.notKept);
+    parts.push(w.help);
+    state.text = parts.join(w.between);
     line.textContent = state.text;
   }
 
@@ -104,6 +109,7 @@ export function makeStatus({keep, toGame}) {
     if (flashBox.checked !== state.flash) toggleFlash();
   });
   document.addEventListener('notkept', notKept);
+  document.addEventListener('touchused', say);
   showSwitches();
 
   return {start, toggleSound, toggleFlash, paused, program, beeped, state};

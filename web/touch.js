@@ -19,6 +19,7 @@ export function makeTouch({keys, place}) {
     root.classList.add('touch');
     typing.blur();
     place();
+    document.dispatchEvent(new Event('touchused')); // the line and the help name the touch controls
   }
   if (window.matchMedia('(pointer: coarse)').matches) useTouch();
   window.addEventListener('touchstart', useTouch, {passive: true});

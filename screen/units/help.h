@@ -33,6 +33,9 @@ struct HelpRow {
   const char* keys;  // what is pressed
   const char* japanese;
   const char* english;
+  // What is pressed on the page's touch screen, where that is not `keys` (its button or
+  // on-screen key); empty where a touch screen has none.
+  const char* touch = nullptr;
 };
 
 // Every control, one row each: the game's keys, then pointing, then the runtime's own keys.
@@ -46,13 +49,13 @@ inline constexpr HelpRow kHelpRows[] = {
     {"7", "最初から", "deal afresh"},
     {"8", "枚数変更", "choose a new number of disks"},
     {"9", "終了", "quit"},
-    {"Click, tap", "棒・操作番号を押す", "a pole or a command; drag a disk"},
-    {"F2", "ヒント", "types the next move of a shortest solution"},
-    {"F9", "音　入／切", "sound on and off"},
-    {"F8", "光　入／切", "the beep's flash on and off"},
-    {"F10", "整数倍", "whole multiples only, or filling"},
-    {"F11", "全画面", "full screen on and off"},
-    {"F1", "遊び方", "this help"},
+    {"Click, tap", "棒・操作番号を押す", "a pole or a command; drag a disk", "Tap"},
+    {"F2", "ヒント", "types the next move of a shortest solution", "ヒント"},
+    {"F9", "音　入／切", "sound on and off", "音"},
+    {"F8", "光　入／切", "the beep's flash on and off", ""},
+    {"F10", "整数倍", "whole multiples only, or filling", ""},
+    {"F11", "全画面", "full screen on and off", "全画面"},
+    {"F1", "遊び方", "this help", "遊び方"},
     // A key the runtime or the game adds gets its row here; one row of the screen is left below
     // for it.
 };

@@ -21,6 +21,10 @@ inline constexpr const char* kStatusNotKept =
     "保存されません not kept: this game will not come back";
 inline constexpr const char* kStatusHelp = "F1 遊び方 help";
 inline constexpr const char* kStatusBetween = " · ";
+// The same where the page is played by touch: its on-screen keys and buttons, not the keyboard's.
+inline constexpr const char* kStatusPausedTouch = "停止中 paused: a tap resumes";
+inline constexpr const char* kStatusMutedTouch = "音 切 sound off (音)";
+inline constexpr const char* kStatusHelpTouch = "タップ 遊び方 help";
 
 // The state in words (the runtime's own Japanese with English beside it, the program's line as
 // it gives it), its parts between " · ", the help key last, so that a new player finds the help;

@@ -1,5 +1,7 @@
 // The page on a phone, upright and on its side, from 360 by 640 up: every touch target (the
-// on-screen keys, the line's buttons) at least 44 by 44 CSS pixels, nothing over the picture,
+// on-screen keys, the line's buttons) at least 44 by 44 CSS pixels, every key's label broken only
+// between its words, the help's close button in view without scrolling, the line and the help
+// naming the touch controls rather than a keyboard's keys, nothing over the picture,
 // the picture as wide as the page upright (the keys below it sharing the rest) and as tall as
 // the page lets it be on its side (the keys beside it); the full-screen button only where the
 // browser can go full screen. Each size's screenshot is left in BUILD_DIR/web-shots/ to look at.
@@ -8,8 +10,10 @@ import path from 'node:path';
 
 import * as h from './harness.mjs';
 
-const SIZES = [[360, 640], [390, 844], [412, 915], [844, 390]];
+const SIZES = [[360, 640], [390, 844], [412, 915], [844, 390], [640, 360]];
 const TARGET = 44;
+// The narrowest the keys' column beside the picture may be: five keys of TARGET and their gaps.
+const KEYS_COLUMN = 244;
 
 h.run(async () => {
   const {url} = await h.serve();
@@ -57,12 +61,63 @@ h.run(async () => {
       h.check(keys.length >= 12 && lowest >= seen.page.h - 60,
               `${label}: the keys below it fill the rest (to ${lowest.toFixed(0)} of ${seen.page.h})`);
     } else {
-      h.check(seen.picture.h >= seen.canvas.h - 1 && seen.canvas.h >= seen.page.h - 60,
-              `${label}: on its side, the picture is as tall as the page lets it (${seen.picture.h.toFixed(1)} px)`);
+      // As tall as the page, or as wide as the keys' column at its narrowest leaves it.
+      const tall = seen.picture.h >= seen.canvas.h - 1 && seen.canvas.h >= seen.page.h - 60;
+      const widest = seen.picture.w >= seen.page.w - KEYS_COLUMN - 1;
+      h.check(tall || widest,
+              `${label}: on its side, the picture is as large as the page lets it (${seen.picture.w.toFixed(1)}` +
+              ` by ${seen.picture.h.toFixed(1)} px)`);
     }
     console.log(`[${h.NAME}] ${label}: picture ${seen.picture.w.toFixed(0)}x${seen.picture.h.toFixed(0)}, ` +
                 `smallest target ${smallest.toFixed(1)} px`);
     await page.screenshot({path: path.join(shots, `phone-${label}.png`)});
+
+    // The keys' labels break only between their words (index.html marks where), or not at all,
+    // and each fits its key.
+    const labels = await page.evaluate(() =>
+      [...document.querySelectorAll('#keys button')].map((button) => {
+        const lines = (node) => {
+          const range = document.createRange();
+          range.selectNodeContents(node);
+          return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+        };
+        const words = [...button.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE);
+        return {name: button.textContent, broken: words.filter((w) => lines(w) > 1).map((w) => w.data),
+                fits: button.scrollWidth <= button.clientWidth && button.scrollHeight <= button.clientHeight};
+      }));
+    const broken = labels.filter((l) => l.broken.length > 0 || !l.fits);
+    h.check(labels.length >= 13 && broken.length === 0,
+            `${label}: every key's label breaks between words or not at all, and fits its key` +
+            (broken.length ? `; not ${broken.map((l) => `${l.name} (${l.broken.join(', ') || 'overflows'})`).join(', ')}` : ''));
+
+    // The help: its close button in view from the start and after its text is scrolled to the
+    // end, and by touch it names the buttons and on-screen keys, never a key of a keyboard.
+    await page.tap('#help-open');
+    await page.waitForFunction(() => document.getElementById('help').open, {timeout: 5000});
+    const inView = () => page.evaluate(() => {
+      const close = document.getElementById('help-close').getBoundingClientRect();
+      const box = document.getElementById('help').getBoundingClientRect();
+      return close.top >= Math.max(0, box.top) && close.bottom <= Math.min(innerHeight, box.bottom) &&
+             close.left >= 0 && close.right <= innerWidth;
+    });
+    const atOpen = await inView();
+    const end = await page.evaluate(() => {
+      const scroll = document.getElementById('help-scroll');
+      scroll.scrollTop = scroll.scrollHeight;
+      const last = document.getElementById('flash-on').getBoundingClientRect();
+      return {scrolled: scroll.scrollTop, shown: last.top >= 0 && last.bottom <= innerHeight};
+    });
+    h.check(atOpen && (await inView()) && end.shown,
+            `${label}: the help's close button is in view at once and with its end scrolled to (scrolled ${end.scrolled} px)`);
+    const words = await page.evaluate(() => ({line: document.getElementById('status').innerText,
+                                               help: document.getElementById('help').innerText}));
+    const keyboard = /\bF\d|何かキー/;
+    h.check(!keyboard.test(words.line) && !keyboard.test(words.help) && /ヒント/.test(words.help) &&
+            /タップ/.test(words.line),
+            `${label}: by touch the line and the help name no keyboard's key: "${words.line}"` +
+            (keyboard.test(words.help) ? `; the help says ${words.help.match(keyboard)}` : ''));
+    await page.tap('#help-close');
+    h.check(!(await page.evaluate(() => document.getElementById('help').open)), `${label}: a tap on it closes the help`);
     await page.close();
   }
 

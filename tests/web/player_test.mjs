@@ -18,7 +18,7 @@ h.run(async () => {
   const dialog = await page.evaluate(() => {
     const d = document.getElementById('help');
     return {open: d.open, modal: d.matches(':modal'), label: d.getAttribute('aria-labelledby'),
-            rows: d.querySelectorAll('tbody tr').length, text: d.textContent};
+            rows: d.querySelectorAll('tbody tr').length, text: d.innerText};
   });
   h.check(dialog.open && dialog.modal && dialog.label === 'help-title',
           'the button opens the help as a modal dialog named by its title');

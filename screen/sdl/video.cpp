@@ -67,6 +67,23 @@ bool IsRgb(const SDL_Surface* surface) {
          format->Bmask == 0xFF;
 }
 
+// The beep's frame in a surface showing the picture at `p`: the surround, and the picture's
+// margin of kFlashMargin pixels, as wide as the window shows it. Empty parts are left out.
+std::vector<SDL_Rect> FlashFrame(const SDL_Surface* surface, const Rect& p) {
+  const int across = std::max(1, p.w * kFlashMargin / kWidth);
+  const int down = std::max(1, p.h * kFlashMargin / kHeight);
+  const SDL_Rect frame[] = {
+      {0, 0, surface->w, p.y + down},                                      // above
+      {0, p.y + p.h - down, surface->w, surface->h - (p.y + p.h - down)},  // below
+      {0, p.y, p.x + across, p.h},                                         // left
+      {p.x + p.w - across, p.y, surface->w - (p.x + p.w - across), p.h},   // right
+  };
+  std::vector<SDL_Rect> parts;
+  for (const SDL_Rect& part : frame)
+    if (part.w > 0 && part.h > 0) parts.push_back(part);
+  return parts;
+}
+
 }  // namespace
 
 SdlVideo::~SdlVideo() {
@@ -242,36 +259,64 @@ void SdlVideo::Present() {
     // All of it, on a black surround.
     FillSurround(surface, place.rect);
     Draw(surface, place, Rect{0, 0, kWidth, kHeight});
-    if (flash_) DrawFlash(surface, place);
+    std::vector<SDL_Rect> frame;
+    if (flash_) DrawFlash(surface, place, frame);
     Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
     surface_ = surface;
     place_ = place.rect;
-  } else if (changed.any()) {
+  } else if (changed.any() || flash_changed_) {
     // Only the tiles the model marked: composed, scaled and sent.
     std::vector<SDL_Rect> parts;
     for (const Rect& part : changed.Rects())
       parts.push_back(Draw(surface, place, part));
+    // The frame where it came or went; where it stays, drawn again where the tiles just drawn
+    // overlap it (its other pixels are white already).
+    if (flash_changed_) {
+      if (flash_) {
+        DrawFlash(surface, place, parts);
+      } else {
+        EraseFlash(surface, place, parts);
+      }
+    } else if (flash_) {
+      DrawFlash(surface, place, parts, parts.size());
+    }
     Send(surface, parts);
   }
   damaged_ = false;
+  flash_changed_ = false;
 }
 
-void SdlVideo::DrawFlash(SDL_Surface* surface, const Placement& place) {
+void SdlVideo::DrawFlash(SDL_Surface* surface, const Placement& place, std::vector<SDL_Rect>& sent,
+                         std::size_t only) {
   const std::uint32_t rgb = kPalette[kFlashColour];
   const Uint32 colour =
       SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-  // The surround, and the picture's margin of kFlashMargin pixels, as wide as the window shows it.
-  const Rect& p = place.rect;
-  const int across = std::max(1, p.w * kFlashMargin / kWidth);
-  const int down = std::max(1, p.h * kFlashMargin / kHeight);
-  const SDL_Rect frame[] = {
-      {0, 0, surface->w, p.y + down},                                      // above
-      {0, p.y + p.h - down, surface->w, surface->h - (p.y + p.h - down)},  // below
-      {0, p.y, p.x + across, p.h},                                         // left
-      {p.x + p.w - across, p.y, surface->w - (p.x + p.w - across), p.h},   // right
-  };
-  for (const SDL_Rect& part : frame)
-    if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, colour);
+  for (const SDL_Rect& part : FlashFrame(surface, place.rect)) {
+    if (only == 0) {
+      SDL_FillRect(surface, &part, colour);
+      sent.push_back(part);
+      continue;
+    }
+    for (std::size_t i = 0; i < only; ++i) {
+      SDL_Rect overlap;
+      if (SDL_IntersectRect(&part, &sent[i], &overlap)) SDL_FillRect(surface, &overlap, colour);
+    }
+  }
+}
+
+void SdlVideo::EraseFlash(SDL_Surface* surface, const Placement& place,
+                          std::vector<SDL_Rect>& sent) {
+  FillSurround(surface, place.rect);
+  // The picture's margin strips, composed and scaled as any part: what the scaler writes for
+  // them covers every window pixel the frame took from the picture.
+  const Rect margin[] = {{0, 0, kWidth, kFlashMargin},
+                         {0, kHeight - kFlashMargin, kWidth, kFlashMargin},
+                         {0, 0, kFlashMargin, kHeight},
+                         {kWidth - kFlashMargin, 0, kFlashMargin, kHeight}};
+  for (const Rect& part : margin)
+    Draw(surface, place, part);
+  for (const SDL_Rect& part : FlashFrame(surface, place.rect))
+    sent.push_back(part);
 }
 
 void SdlVideo::SetTitle(const std::string& title) {

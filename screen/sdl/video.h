@@ -47,11 +47,12 @@ class SdlVideo {
   }
   bool showing_instead() const { return shown_ != &model_; }
   // The beep's flash: a frame around the picture, in the surround and over the picture's own
-  // margin, where the game draws only its background.
+  // margin, where the game draws only its background. Only the frame is drawn and sent when it
+  // comes and goes; a beep while it shows changes nothing.
   void Flash(bool on) {
     if (flash_ == on) return;
     flash_ = on;
-    damaged_ = true;
+    flash_changed_ = !flash_changed_;
   }
   void SetTitle(const std::string& title);
 
@@ -66,7 +67,7 @@ class SdlVideo {
   // Whether what the window shows was uncovered, resized, moved or lost since the last present.
   bool damaged() const { return damaged_; }
   // Whether the window shows anything other than the model.
-  bool NeedsPresent() const { return damaged_ || shown_->changed().any(); }
+  bool NeedsPresent() const { return damaged_ || flash_changed_ || shown_->changed().any(); }
   // The picture's pixel under a point of the window (in the window's coordinates), placed as
   // the next present places it. False off the picture.
   bool PicturePointAt(int x, int y, int& px, int& py);
@@ -89,8 +90,13 @@ class SdlVideo {
   // `source`, rows kWidth apart.
   SDL_Rect Repeat(SDL_Surface* surface, const Placement& place, const Rect& from,
                   const std::uint32_t* source);
-  // The beep's frame over what Draw drew.
-  void DrawFlash(SDL_Surface* surface, const Placement& place);
+  // The beep's frame over what Draw drew; adds its parts to `sent`. With `only`, the frame
+  // only where it overlaps the first `only` parts of `sent`, which already hold it.
+  void DrawFlash(SDL_Surface* surface, const Placement& place, std::vector<SDL_Rect>& sent,
+                 std::size_t only = 0);
+  // What the frame covered, as it shows without it: the surround black, the picture's margin
+  // drawn again; adds the frame's parts to `sent`.
+  void EraseFlash(SDL_Surface* surface, const Placement& place, std::vector<SDL_Rect>& sent);
   // Where the picture is drawn: the window's surface, or pixels of the window's size that are
   // converted to show; null when there is none. Sets the size of it the window shows.
   SDL_Surface* Target(int& width, int& height);
@@ -98,8 +104,9 @@ class SdlVideo {
   void Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts);
 
   Model& model_;
-  Model* shown_;        // the model shown: the program's, or the runtime's in its place
-  bool flash_ = false;  // the beep's frame is shown
+  Model* shown_;                // the model shown: the program's, or the runtime's in its place
+  bool flash_ = false;          // the beep's frame is shown
+  bool flash_changed_ = false;  // it came or went since the last present
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   // On an X server: the window's real size, and showing pixels SDL's surface cannot have.

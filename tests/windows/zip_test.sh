@@ -1,5 +1,5 @@
-# The zip a player downloads: exactly the program, the README, the licence and the notices, in
-# one folder; the program one file with a window and no console (the GUI subsystem), needing
+# The zip a player downloads: exactly the program, the README (a Windows player's: starting,
+# keys, the kept folders, reporting a fault), the licence and the notices, in one folder; the program one file with a window and no console (the GUI subsystem), needing
 # no DLL but Windows' own, its icon (every size the icon file has) and version in its
 # resources; the texts with Windows' line ends; the notices naming SDL2's zlib licence and the
 # Unifont glyphs'.
@@ -50,6 +50,16 @@ for text in README.txt LICENSE.txt NOTICES.txt; do
   crlf=$(grep -c $'\r$' "$file")
   [ "$lines" -gt 0 ] && [ "$crlf" = "$lines" ] || fail "$text: $crlf of $lines lines end in CR LF"
 done
+# The README is the Windows player's: how to start the program, the keys, the folders it keeps
+# the game and the settings in, how to report a fault; nothing of Linux's.
+readme=$(tr -d '\r' <"$work/$WINDOWS_ZIP_FOLDER/README.txt")
+for said in "カロメッテラン $version for Windows" "double-click karometteran.exe" "start /wait karometteran --help" \
+            "移動する円盤の棒番号 (復元): replay all moves" "F2" "By pointing" \
+            '%LOCALAPPDATA%\karometteran\journal' '%APPDATA%\karometteran\settings' "Reporting a fault"; do
+  grep -qF -- "$said" <<<"$readme" || fail "README.txt does not say: $said"
+done
+linux=$(grep -nE 'apt |sudo|/usr/|~/\.|XDG_|\.deb|make (run|test)|```|^#|\]\(|`' <<<"$readme")
+[ -z "$linux" ] || fail "README.txt holds what is not for Windows or is Markdown: $linux"
 notices="$work/$WINDOWS_ZIP_FOLDER/NOTICES.txt"
 grep -q 'Simple DirectMedia Layer' "$notices" || fail "NOTICES.txt names no SDL2"
 grep -q 'arising from the use of this software' "$notices" || fail "NOTICES.txt has no zlib licence"

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "screen/posix/file_journal_store.h"
 #include "screen/system.h"
+#include "screen/units/file_journal_store.h"
 
 namespace screen {
 namespace {

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "screen/system.h"
-#include "screen/windows/file_journal_store.h"
+#include "screen/units/file_journal_store.h"
 
 namespace screen {
 namespace {

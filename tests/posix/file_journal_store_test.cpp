@@ -1,8 +1,8 @@
-// The desktop's store of the kept game: written whole and added to, read back, set aside without
-// deleting anything (but the oldest of many), locked against a second program keeping its game
-// in the same folder; nothing planted in its folder is written through or blocks it, and a
-// folder not the player's own is not used.
-#include "screen/posix/file_journal_store.h"
+// The desktop's store of the kept game on a POSIX system: the cases every system's store keeps
+// (tests/units/journal_store_cases.h), and what a POSIX folder may hold: nothing planted in it is
+// written through or blocks the store, and a folder not the player's own is not used.
+
+#include "screen/units/file_journal_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/units/journal_store_cases.h"
 
 namespace screen {
 namespace {
@@ -39,100 +41,16 @@ class FileJournalStoreTest : public ::testing::Test {
   std::string scratch_, folder_;
 };
 
-TEST_F(FileJournalStoreTest, KeepsWhatItWasGivenLastAndForgetsIt) {
-  {
-    FileJournalStore kept(folder_, "test");
-    ASSERT_TRUE(kept.keeping());
-    std::string file;
-    EXPECT_FALSE(kept.Load(file)) << "nothing kept yet";
-    kept.Replace("first");
-    kept.Replace("second");
-    kept.Append(" and more");
-    kept.Append(", added");
-    kept.Flush();
-    EXPECT_EQ(Read(folder_ + "/journal"), "second and more, added");
-    EXPECT_FALSE(fs::exists(folder_ + "/journal.new"));
-    EXPECT_EQ(fs::status(folder_).permissions() & fs::perms::all, fs::perms::owner_all);
-  }
-  FileJournalStore kept(folder_, "test");
-  std::string file;
-  ASSERT_TRUE(kept.Load(file));
-  EXPECT_EQ(file, "second and more, added");
-  kept.Forget();
-  kept.Flush();
-  EXPECT_FALSE(fs::exists(folder_ + "/journal"));
+// The store's policy, as every system's files keep it.
+class FileJournalStoreCases : public FileJournalStoreTest,
+                              public ::testing::WithParamInterface<store_cases::Case> {};
+
+TEST_P(FileJournalStoreCases, Holds) {
+  GetParam().run(folder_);
 }
 
-TEST_F(FileJournalStoreTest, SetsABadJournalAsideUnderANewNameEachTime) {
-  FileJournalStore kept(folder_, "test");
-  std::vector<std::string> aside;
-  for (const char* bad : {"bad one", "bad two"}) {
-    kept.Replace(bad);
-    kept.Flush();
-    aside.push_back(kept.SetAside());
-    EXPECT_FALSE(fs::exists(folder_ + "/journal"));
-  }
-  ASSERT_NE(aside[0], aside[1]);
-  EXPECT_EQ(Read(aside[0]), "bad one");
-  EXPECT_EQ(Read(aside[1]), "bad two");
-  EXPECT_EQ(kept.SetAside(), "") << "nothing left to set aside";
-}
-
-TEST_F(FileJournalStoreTest, ASecondProgramOnTheSameFolderKeepsNothingAndSaysSoOnce) {
-  FileJournalStore first(folder_, "test");
-  first.Replace("the first's game");
-  first.Flush();
-  ::testing::internal::CaptureStderr();
-  {
-    FileJournalStore second(folder_, "test");
-    EXPECT_FALSE(second.keeping());
-    std::string file;
-    EXPECT_FALSE(second.Load(file));
-    second.Replace("the second's game");
-    second.Forget();
-    EXPECT_EQ(second.SetAside(), "");
-  }
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find("another window"), std::string::npos) << said;
-  EXPECT_EQ(Read(folder_ + "/journal"), "the first's game");
-}
-
-TEST_F(FileJournalStoreTest, WithoutAFolderToWriteThePlaySaysOnceAndKeepsNothing) {
-  // A file where the folder should be: no folder can be made there, not even by root.
-  std::ofstream(scratch_ + "/state") << "a file";
-  for (const std::string& folder : {folder_, std::string()}) {
-    ::testing::internal::CaptureStderr();
-    {
-      FileJournalStore kept(folder, "test");
-      EXPECT_FALSE(kept.keeping());
-      kept.Replace("a game");
-      kept.Replace("a game");
-    }
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("cannot be kept"), std::string::npos) << said;
-  }
-}
-
-TEST_F(FileJournalStoreTest, KeepsOnlyTheLastFewJournalsSetAside) {
-  FileJournalStore kept(folder_, "test");
-  std::vector<std::string> aside;
-  for (int n = 0; n < 8; ++n) {
-    kept.Replace("bad " + std::to_string(n));
-    kept.Flush();
-    aside.push_back(kept.SetAside());
-    ASSERT_FALSE(aside.back().empty());
-  }
-  int left = 0;
-  for (const auto& entry : fs::directory_iterator(folder_))
-    left += entry.path().filename().string().rfind("journal.bad-", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(left, static_cast<int>(FileJournalStore::kAsideKept));
-  EXPECT_FALSE(fs::exists(aside[0])) << "the oldest goes";
-  EXPECT_EQ(Read(aside.back()), "bad 7");
-  EXPECT_EQ(Read(aside[8 - FileJournalStore::kAsideKept]),
-            "bad " + std::to_string(8 - FileJournalStore::kAsideKept));
-}
+INSTANTIATE_TEST_SUITE_P(Posix, FileJournalStoreCases, ::testing::ValuesIn(store_cases::kCases),
+                         store_cases::CaseName);
 
 TEST_F(FileJournalStoreTest, WritesNothingThroughALinkPlantedInItsFolder) {
   const std::string victim = scratch_ + "/victim";
@@ -144,7 +62,7 @@ TEST_F(FileJournalStoreTest, WritesNothingThroughALinkPlantedInItsFolder) {
     fs::create_symlink(victim, folder_ + "/" + planted);
     ::testing::internal::CaptureStderr();
     {
-      FileJournalStore kept(folder_, "test");
+      FileJournalStore kept(OpenJournalFiles(folder_), "test");
       std::string file;
       kept.Load(file);
       EXPECT_NE(file, "the player's own file") << planted << " was read through";
@@ -181,7 +99,7 @@ TEST_F(FileJournalStoreTest, ReadsOnlyARegularFileNeverWaitingOnOneAndLeavesTheR
     c.make(folder_ + "/journal");
     ::testing::internal::CaptureStderr();
     {
-      FileJournalStore kept(folder_, "test");
+      FileJournalStore kept(OpenJournalFiles(folder_), "test");
       std::string file;
       EXPECT_FALSE(kept.Load(file)) << c.what;  // at once: a FIFO's open would wait for a writer
       EXPECT_FALSE(kept.keeping()) << c.what;
@@ -222,7 +140,7 @@ TEST_F(FileJournalStoreTest, AFolderThatIsNotThePlayersOwnIsNotUsed) {
     if (!c.make()) continue;  // only root gives a folder away
     ::testing::internal::CaptureStderr();
     {
-      FileJournalStore kept(folder_, "test");
+      FileJournalStore kept(OpenJournalFiles(folder_), "test");
       EXPECT_FALSE(kept.keeping()) << c.what;
       std::string file;
       EXPECT_FALSE(kept.Load(file)) << c.what;
@@ -234,33 +152,6 @@ TEST_F(FileJournalStoreTest, AFolderThatIsNotThePlayersOwnIsNotUsed) {
     EXPECT_NE(said.find("not the player's own"), std::string::npos) << c.what << ": " << said;
     EXPECT_EQ(Read(folder_ + "/journal"), "a game planted") << c.what;
   }
-}
-
-TEST_F(FileJournalStoreTest, AStoreThatCannotWriteStillGivesBackWhatItKept) {
-  {
-    FileJournalStore kept(folder_, "test");
-    kept.Replace("a game");
-    kept.Flush();
-  }
-  // Its lock cannot be made (as on a read-only disk, which root would write all the same).
-  fs::remove(folder_ + "/lock");
-  fs::create_directory(folder_ + "/lock");
-  ::testing::internal::CaptureStderr();
-  {
-    FileJournalStore kept(folder_, "test");
-    EXPECT_FALSE(kept.keeping());
-    std::string file;
-    ASSERT_TRUE(kept.Load(file));
-    EXPECT_EQ(file, "a game");
-    kept.Append(", and more");
-    kept.Replace("another game");
-    kept.Forget();
-    EXPECT_EQ(kept.SetAside(), "");
-  }
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find("what follows will not come back"), std::string::npos) << said;
-  EXPECT_EQ(Read(folder_ + "/journal"), "a game");
 }
 
 }  // namespace

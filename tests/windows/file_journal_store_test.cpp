@@ -1,9 +1,7 @@
-// The Windows store of the kept game and the settings file's layer, run under Wine: a folder of
-// any name (here Japanese and accented, so UTF-16 all the way), the journal written whole and
-// added to, read back by the next store, set aside without deleting anything (but the oldest
-// of many), locked against a second store in the same folder, which learns the holder's
-// process; a link planted for the journal is neither read nor written through.
-#include "screen/windows/file_journal_store.h"
+// The Windows store of the kept game and the settings file's layer, run under Wine: the cases
+// every system's store keeps (tests/units/journal_store_cases.h) in a folder of any name (here
+// Japanese and accented, so UTF-16 all the way); the lock names the holder's process; a link
+// planted for the journal is neither read nor written through.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,7 +16,9 @@
 
 #include "screen/files.h"
 #include "screen/system.h"
+#include "screen/units/file_journal_store.h"
 #include "screen/windows/text.h"
+#include "tests/units/journal_store_cases.h"
 
 namespace screen {
 namespace {
@@ -50,70 +50,34 @@ class WindowsFileJournalStoreTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(WindowsFileJournalStoreTest, KeepsWhatItWasGivenInAFolderOfAnyName) {
-  {
-    FileJournalStore kept(folder_, "test");
-    ASSERT_TRUE(kept.keeping());
-    std::string file;
-    EXPECT_FALSE(kept.Load(file)) << "nothing kept yet";
-    kept.Replace("first");
-    kept.Replace("second");
-    kept.Append(" and more");
-    kept.Append(", added");
-    kept.Flush();
-    EXPECT_EQ(Read(In("journal")), "second and more, added");
-    EXPECT_FALSE(fs::exists(In("journal.new")));
-  }
-  {
-    FileJournalStore kept(folder_, "test");
-    std::string file;
-    ASSERT_TRUE(kept.Load(file));
-    EXPECT_EQ(file, "second and more, added");
-    kept.Forget();
-    kept.Flush();
-    EXPECT_FALSE(fs::exists(In("journal")));
-  }
+// The store's policy, as every system's files keep it, here in a folder of a Japanese name.
+class WindowsFileJournalStoreCases : public WindowsFileJournalStoreTest,
+                                     public ::testing::WithParamInterface<store_cases::Case> {};
+
+TEST_P(WindowsFileJournalStoreCases, Holds) {
+  GetParam().run(folder_);
 }
 
-TEST_F(WindowsFileJournalStoreTest, OneStoreAFolderAndTheSecondLearnsWhoHoldsIt) {
-  FileJournalStore first(folder_, "test");
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsFileJournalStoreCases,
+                         ::testing::ValuesIn(store_cases::kCases), store_cases::CaseName);
+
+TEST_F(WindowsFileJournalStoreTest, TheLockSaysWhichProcessHoldsIt) {
+  FileJournalStore first(OpenJournalFiles(folder_), "test");
   ASSERT_TRUE(first.keeping());
   long pid = 0;
   EXPECT_TRUE(KeptElsewhere(folder_, pid));
   EXPECT_EQ(pid, static_cast<long>(GetCurrentProcessId()));
-  FileJournalStore second(folder_, "test");
-  EXPECT_FALSE(second.keeping());
-  second.Replace("the second's");
-  first.Replace("the first's");
-  first.Flush();
-  EXPECT_EQ(Read(In("journal")), "the first's");
-}
-
-TEST_F(WindowsFileJournalStoreTest, SetsAsideWithoutLosingAnyButTheOldest) {
-  FileJournalStore kept(folder_, "test");
-  for (int i = 0; i < static_cast<int>(FileJournalStore::kAsideKept) + 2; ++i) {
-    kept.Replace("journal " + std::to_string(i));
-    kept.Flush();
-    const std::string aside = kept.SetAside();
-    ASSERT_FALSE(aside.empty()) << "journal " << i << " was not set aside";
-    EXPECT_EQ(Read(fs::path(Wide(aside))), "journal " + std::to_string(i));
-    EXPECT_FALSE(fs::exists(In("journal")));
-  }
-  int asides = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(Wide(folder_))))
-    asides += entry.path().filename().wstring().rfind(L"journal.bad-", 0) == 0;
-  EXPECT_EQ(asides, static_cast<int>(FileJournalStore::kAsideKept));
 }
 
 TEST_F(WindowsFileJournalStoreTest, ALinkForTheJournalIsNeitherReadNorWrittenThrough) {
   {
-    FileJournalStore made(folder_, "test");  // makes the folder
+    FileJournalStore made(OpenJournalFiles(folder_), "test");  // makes the folder
   }
   const fs::path target = scratch_ / L"elsewhere";
   std::ofstream(target) << "not the game's";
   if (!CreateSymbolicLinkW(In("journal").c_str(), target.c_str(), 0))
     GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
-  FileJournalStore kept(folder_, "test");
+  FileJournalStore kept(OpenJournalFiles(folder_), "test");
   std::string file;
   EXPECT_FALSE(kept.Load(file));
   kept.Replace("the game");

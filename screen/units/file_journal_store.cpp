@@ -47,16 +47,20 @@ FileJournalStore::~FileJournalStore() {
 }
 
 bool FileJournalStore::Written() const {
-  return (next_.empty() && !busy_) || failed_;
+  return (next_.empty() && !busy_ && !adding_ && !unflushed_ && !flushing_) || failed_;
 }
 
-void FileJournalStore::WaitWritten(std::chrono::steady_clock::time_point say_at) {
+void FileJournalStore::WaitWritten(std::optional<std::chrono::steady_clock::time_point> say_at) {
   std::unique_lock lock(mutex_);
-  if (!changed_.wait_until(lock, say_at, [this] { return Written(); }) &&
+  if (Written()) return;
+  ++hurry_;  // what was added is flushed at once
+  changed_.notify_all();
+  if (say_at && !changed_.wait_until(lock, *say_at, [this] { return Written(); }) &&
       !g_said_waiting.exchange(true)) {
     files_->Say(std::string(who_) + ": waiting for the disk to keep the game\n");
   }
   changed_.wait(lock, [this] { return Written(); });
+  --hurry_;
 }
 
 bool FileJournalStore::keeping() const {
@@ -94,51 +98,85 @@ bool FileJournalStore::Load(std::string& file) {
 }
 
 void FileJournalStore::Replace(const std::string& file) {
-  Work work;
-  work.whole = std::optional<std::string>(file);
-  Give(std::move(work));
-}
-
-void FileJournalStore::Append(const std::string& bytes) {
-  Work work;
-  work.added = bytes;
-  Give(std::move(work));
+  Give(std::optional<std::string>(file));
 }
 
 void FileJournalStore::Forget() {
-  Work work;
-  work.whole = std::optional<std::string>();
-  Give(std::move(work));
+  Give(std::optional<std::string>());
 }
 
-void FileJournalStore::Give(Work work) {
-  std::string failure;
-  {
-    std::unique_lock lock(mutex_);
-    if (!files_->opening().locked || failed_) return;
-    // What was given before must be on the disk first: a kill loses at most this prompt.
-    changed_.wait(lock, [this] { return Written(); });
-    if (failed_) {
-      failure = std::exchange(failure_, std::string());
-    } else {
-      next_ = std::move(work);
-      if (!writer_.joinable()) {
-        writer_ = files_->StartWriter([this] { Write(); });
-      }
-    }
-  }
+// A whole journal (or none) waits for the writer, in place of all that waited: what comes after
+// waits behind it.
+void FileJournalStore::Give(std::optional<std::string> whole) {
+  std::unique_lock lock(mutex_);
+  if (!Open(lock)) return;
+  next_.whole = std::move(whole);
+  next_.added.clear();
+  StartWriter();
+  lock.unlock();
   changed_.notify_all();
-  if (!failure.empty()) Cannot(failure);
+}
+
+// The program's thread adds the chunk itself, into the system at once, where nothing waits
+// before it; else it waits behind, in order.
+void FileJournalStore::Append(const std::string& bytes) {
+  std::unique_lock lock(mutex_);
+  if (!Open(lock)) return;
+  if (!next_.empty() || busy_) {
+    next_.added += bytes;
+    return;
+  }
+  adding_ = true;
+  lock.unlock();
+  const bool done = files_->Add(bytes);
+  const std::string failure =
+      done ? std::string() : files_->Shown(kJournal) + ": " + files_->Reason();
+  lock.lock();
+  adding_ = false;
+  if (!done) {
+    failed_ = true;
+    lock.unlock();
+    changed_.notify_all();
+    Cannot(failure);
+    return;
+  }
+  // The writer is woken only where this begins what a flush must take.
+  const bool wake = Added();
+  StartWriter();
+  lock.unlock();
+  if (wake) changed_.notify_all();
+}
+
+// Under mutex_, which it may let go to say a failure: whether what is given is written.
+bool FileJournalStore::Open(std::unique_lock<std::mutex>& lock) {
+  if (!files_->opening().locked) return false;
+  if (!failed_) return true;
+  const std::string failure = std::exchange(failure_, std::string());
+  if (!failure.empty()) {
+    lock.unlock();
+    Cannot(failure);
+    lock.lock();
+  }
+  return false;
+}
+
+// Under mutex_: bytes went into the system, for the next flush. Gives whether they are the first
+// since the last flush began.
+bool FileJournalStore::Added() {
+  if (unflushed_) return false;
+  unflushed_ = true;
+  unflushed_since_ = std::chrono::steady_clock::now();
+  return !flushing_;
+}
+
+void FileJournalStore::StartWriter() {
+  if (!writer_.joinable()) writer_ = files_->StartWriter([this] { Write(); });
 }
 
 void FileJournalStore::Flush() {
+  WaitWritten(std::nullopt);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return Written(); });
-  if (!failure_.empty()) {
-    const std::string failure = std::exchange(failure_, std::string());
-    lock.unlock();
-    Cannot(failure);
-  }
+  Open(lock);
 }
 
 std::string FileJournalStore::SetAside() {
@@ -181,33 +219,57 @@ void FileJournalStore::DropOldAsides() {
     files_->RemoveFile(asides[i]);
 }
 
-// The writer's thread: writes what is given, one writing at a time, until the store goes.
+// The writer's thread, until the store goes: writes what waits, one writing at a time, and
+// flushes what was added, one flush at a time, kFlushAfter after the first bytes it takes (at
+// once where an end waits).
 void FileJournalStore::Write() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !next_.empty() || stop_; });
-    if (next_.empty()) return;
-    const Work work = std::exchange(next_, Work{});
-    busy_ = true;
-    lock.unlock();
-    std::string failure;
-    const bool done = Do(work, failure);
-    lock.lock();
-    busy_ = false;
-    if (!done) {
-      failed_ = true;
-      failure_ = failure;
+    if (!next_.empty() && !failed_) {
+      const Work work = std::exchange(next_, Work{});
+      busy_ = true;
+      lock.unlock();
+      bool done = true;
+      if (work.whole) done = *work.whole ? files_->Store(**work.whole) : files_->Remove();
+      if (done && !work.added.empty()) done = files_->Add(work.added);
+      const std::string failure =
+          done ? std::string() : files_->Shown(kJournal) + ": " + files_->Reason();
+      lock.lock();
+      busy_ = false;
+      if (work.whole) unflushed_ = false;  // a whole journal is on the disk, or none is kept
+      if (!done) Fail(failure);
+      if (done && !work.added.empty()) Added();
+      changed_.notify_all();
+      continue;
     }
-    changed_.notify_all();
+    if (unflushed_ && !failed_ &&
+        (hurry_ > 0 || stop_ ||
+         std::chrono::steady_clock::now() >= unflushed_since_ + kFlushAfter)) {
+      unflushed_ = false;
+      flushing_ = true;
+      lock.unlock();
+      const bool done = files_->Flush();
+      const std::string failure =
+          done ? std::string() : files_->Shown(kJournal) + ": " + files_->Reason();
+      lock.lock();
+      flushing_ = false;
+      if (!done) Fail(failure);
+      changed_.notify_all();
+      continue;
+    }
+    if (stop_) return;
+    if (unflushed_ && !failed_) {
+      changed_.wait_until(lock, unflushed_since_ + kFlushAfter);
+    } else {
+      changed_.wait(lock);
+    }
   }
 }
 
-bool FileJournalStore::Do(const Work& work, std::string& failure) {
-  bool done = true;
-  if (work.whole) done = *work.whole ? files_->Store(**work.whole) : files_->Remove();
-  if (done && !work.added.empty()) done = files_->Add(work.added) && files_->Flush();
-  if (!done) failure = files_->Shown(kJournal) + ": " + files_->Reason();
-  return done;
+// Under mutex_: a writing failed; nothing more is written, and the program's thread says why.
+void FileJournalStore::Fail(const std::string& failure) {
+  failed_ = true;
+  failure_ = failure;
 }
 
 void WaitForKeptWriting() {

@@ -1,10 +1,17 @@
 // The desktop's store of the kept game, as a policy free of any platform: the file "journal" in a
-// folder of its own (the state folder), locked by the one program that keeps its game there. A
-// prompt's chunk is added at the end of the journal and flushed to the disk; a journal begun
-// afresh is written as a new file, flushed and renamed over the old one. The writing is done by
-// one thread, started at the first prompt and living as long as the store: no key waits for the
-// disk, except that a prompt waits until the one before it is on the disk, so that a kill loses
-// at most the prompt being written, and every end waits for the last one.
+// folder of its own (the state folder), locked by the one program that keeps its game there.
+//
+// A prompt's chunk is added at the end of the journal, which stays open, by the program's thread
+// itself, in one writing into the system before the program reads its next key: a kill of the
+// process loses none of it. Nothing waits for the disk: the flush is the writer's, one thread
+// started at the first prompt and living as long as the store, woken only when bytes come that
+// no flush has taken, and flushing them kFlushAfter later, one flush at a time, so that a power
+// cut loses at most the last half second or so. A journal begun afresh (or none) is the writer's
+// too: written as a new file, flushed and renamed over the old one; a chunk given while that
+// is being written waits behind it, in order, in memory (at most a journal's bound,
+// kMaxJournalBytes: a kill then loses the prompts since the whole journal was given, however
+// slow the disk). Every end (the store going, WaitForKeptWriting) waits until everything is on
+// the disk, flushing at once, and says so in one line after a second.
 //
 // A system's folder gives the files (JournalFiles): the folder and its checks, and each writing
 // as one step. Nothing it did not make is ever written over or through: the folder is used only
@@ -95,6 +102,10 @@ class FileJournalStore final : public JournalStore {
  public:
   // How many journals set aside are kept at most.
   static constexpr std::size_t kAsideKept = 5;
+  // How long after the first bytes that no flush has taken the flush begins: a power cut loses at
+  // most the play of this last half second and of the flush under way (a kill loses nothing of
+  // what was added).
+  static constexpr std::chrono::milliseconds kFlushAfter{500};
 
   // Says once on stderr, after "who: ", when the game cannot be kept.
   FileJournalStore(std::unique_ptr<JournalFiles> files, const char* who);
@@ -118,7 +129,7 @@ class FileJournalStore final : public JournalStore {
   void Flush();
   // The same, saying once in the process, in one line on stderr, that it waits, where it still
   // waits at say_at.
-  void WaitWritten(std::chrono::steady_clock::time_point say_at);
+  void WaitWritten(std::optional<std::chrono::steady_clock::time_point> say_at);
 
  private:
   // One writing: a whole journal (or none) in place of the one kept, then bytes added at its end.
@@ -129,10 +140,13 @@ class FileJournalStore final : public JournalStore {
   };
 
   void Cannot(const std::string& why);
-  bool Written() const;  // under mutex_
-  void Give(Work work);
+  bool Written() const;  // under mutex_: nothing waits, is being written or is not flushed
+  bool Open(std::unique_lock<std::mutex>& lock);
+  bool Added();
+  void Fail(const std::string& failure);
+  void StartWriter();
+  void Give(std::optional<std::string> whole);
   void Write();
-  bool Do(const Work& work, std::string& failure);
   std::vector<std::string> Asides() const;
   void DropOldAsides();
 
@@ -142,10 +156,15 @@ class FileJournalStore final : public JournalStore {
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  Work next_;            // what waits to be written
-  bool busy_ = false;    // whether the writer is writing
+  Work next_;               // what waits for the writer
+  bool busy_ = false;       // the writer is writing what waited
+  bool adding_ = false;     // the program's thread is adding its chunk
+  bool unflushed_ = false;  // bytes went into the system that no flush begun has taken
+  std::chrono::steady_clock::time_point unflushed_since_;  // when the first of them did
+  bool flushing_ = false;                                  // the writer is flushing
+  int hurry_ = 0;        // ends waiting for the disk: the flush comes at once
   bool failed_ = false;  // a writing failed, or the journal was not read: nothing more is written
-  bool stop_ = false;    // the store is going: the writer ends once all is written
+  bool stop_ = false;    // the store is going: the writer ends
   std::string failure_;  // why, for the program's thread to say
   std::thread writer_;   // started at the first writing
 };

@@ -1,7 +1,8 @@
 # The game kept on a slow disk: with every flush to the disk held back 3 s (a shim built here
-# and preloaded into the game), a move and at once the window closed by the window manager,
-# SIGTERM or SIGINT: the process ends when the last prompt shown is on the disk, saying in one
-# line that it waits, and the next start shows that prompt exactly as build/render does.
+# and preloaded into the game), no prompt waits for the disk; a move and at once the window
+# closed by the window manager, SIGTERM or SIGINT: the process ends when the last prompt shown is
+# on the disk, saying in one line that it waits, and the next start shows that prompt exactly as
+# build/render does.
 source "$(dirname "$0")/x_session.sh"
 need wmctrl
 
@@ -47,9 +48,9 @@ ends_kept() {
   x_launch "$label" env --default-signal=INT LD_PRELOAD="$shim" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$BUILD_DIR/karometteran"
   x_play - "313"
-  # Each prompt waits for the one before it to be on the disk: the count's journal is a new file
-  # (two flushes, 6 s), the first key's prompt is added (3 s); then the last prompt shows, and
-  # is closed at once, while its own 3 s flush goes on.
+  # No prompt waits for the disk: the count's journal is a new file (two flushes, 6 s), and the
+  # prompts after it wait behind it in memory, then are added and flushed (3 s); the last
+  # prompt shows at once, and is closed at once, with all of that still to come.
   X_KEYS="313"
   render_png "$label" "$X_KEYS"
   convert -size 1280x800 xc:black \( "$WORK/$label.png" -sample '1280x800!' \) -composite \

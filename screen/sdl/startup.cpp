@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "screen/sdl/backend.h"
 #include "screen/system.h"
+#include "screen/units/file_journal_store.h"
 #include "screen/units/keeper.h"
 #include "screen/x11/running_window.h"
 
@@ -61,6 +62,9 @@ int RunOnScreen(const char* title, void (*program)(), const StartSettings& setti
     return 0;
   }
   int status = 0;
+  // The kept game outlives the window: at an orderly end on a slow disk the window goes at
+  // once, and the process ends when the last prompt shown is on the disk.
+  std::unique_ptr<JournalStore> kept;
   {
     // The window shows the one screen model the operations draw on.
     SdlBackend window(TheModel());
@@ -81,8 +85,7 @@ int RunOnScreen(const char* title, void (*program)(), const StartSettings& setti
       return 1;
     }
     if (settings.keep) {
-      const std::unique_ptr<JournalStore> kept =
-          OpenJournalStore(settings.keep_folder, ProgramName());
+      kept = OpenJournalStore(settings.keep_folder, ProgramName());
       if (!kept->keeping()) window.SetNotKept();
       status =
           RunKept(window, program, ProgramName(), *kept, {settings.keep_rules, settings.fresh});
@@ -95,10 +98,12 @@ int RunOnScreen(const char* title, void (*program)(), const StartSettings& setti
       // The sound device hangs, and closing the window would wait for it as well: ending never
       // waits on sound. The process ends here; the window goes with its connection to the
       // display. Only stdout is flushed: a driver's own file may be held by its thread for ever.
+      WaitForKeptWriting();
       std::fflush(stdout);
       std::_Exit(status);
     }
   }
+  kept.reset();  // waits until everything given is on the disk
   watch.Ended();
   return status;
 }

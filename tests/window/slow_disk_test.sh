@@ -1,8 +1,8 @@
 # The game kept on a slow disk: with every flush to the disk held back 3 s (a shim built here
 # and preloaded into the game), no prompt waits for the disk; a move and at once the window
-# closed by the window manager, SIGTERM or SIGINT: the process ends when the last prompt shown is
-# on the disk, saying in one line that it waits, and the next start shows that prompt exactly as
-# build/render does.
+# closed by the window manager, SIGTERM or SIGINT: the window goes at once, the process ends when
+# the last prompt shown is on the disk, saying in one line that it waits, and the next start
+# shows that prompt exactly as build/render does.
 source "$(dirname "$0")/x_session.sh"
 need wmctrl
 
@@ -64,6 +64,9 @@ ends_kept() {
     close) wmctrl -ic "$WIN" ;;
     *) kill "-$how" "$PID" ;;
   esac
+  wait_until 3 bash -c "! xwininfo -id $WIN >/dev/null 2>&1" ||
+    fail "$label: the window stayed while the disk was written"
+  kill -0 "$PID" 2>/dev/null || fail "$label: the process did not wait for the disk"
   x_ended 20 || { fail "$label: the game did not end within 20 s"; return; }
   end=$(date +%s%N)
   [ "$STATUS" = 0 ] || fail "$label: status $STATUS"

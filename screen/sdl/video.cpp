@@ -149,9 +149,17 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   const WindowStart start = settings.scale <= 0 && settings.width > 0 && settings.height > 0
                                 ? ChooseWindowStart(0, settings.width, settings.height)
                                 : ChooseWindowStart(settings.scale);
-  // Full screen at the start leaves, on F11, for a window of the scale.
+  // Full screen at the start leaves, on F11, for a window of the scale. On an X server a window
+  // to be in full screen is shown only once its full-screen state is set, so that the window
+  // manager maps it in full screen at once; SDL would map it as a window first and then ask for
+  // full screen, which the window manager grants with a second configure, the picture drawn and
+  // sent whole twice.
+  const bool on_x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  const bool full_on_x11 = settings.fullscreen && on_x11;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                       (full_on_x11           ? SDL_WINDOW_HIDDEN
+                        : settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                              : 0);
   window_ = SDL_CreateWindow(title, start.rect.x, start.rect.y, start.rect.w, start.rect.h, flags);
   if (window_ != nullptr) SetX11LegacyTitle(window_, title, ProgramName());
   if (window_ != nullptr && settings.icon_size > 0 &&
@@ -164,12 +172,27 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
       SDL_FreeSurface(surface);
     }
   }
-  // The picture is scaled straight into the window's own surface, so that a present sends the
-  // X server only the parts that changed.
-  if (window_ != nullptr && driver != nullptr && std::strcmp(driver, "x11") == 0) {
+  if (window_ != nullptr && on_x11) {
     x11_ = std::make_unique<X11Window>();
     if (!x11_->Attach(window_)) x11_.reset();
   }
+  if (window_ != nullptr && full_on_x11) {
+    // Full screen is the window manager's, asked for and never waited on: SDL would wait for
+    // the window to change, in steps of 10 ms, up to 100 ms when nothing changes.
+    if (x11_ != nullptr) {
+      x11_->AskFullScreen(true, false);
+      fullscreen_ = true;
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SDL_ShowWindow(window_);
+    // The window manager configures the window to full screen before it maps it: with that
+    // taken now, the surface below is made at the size the window is shown at, not at the one
+    // it was made at.
+    SDL_PumpEvents();
+  }
+  // The picture is scaled straight into the window's own surface, so that a present sends the
+  // X server only the parts that changed.
   bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
   if (!surface && x11_ != nullptr && x11_->StartShowing()) {
     // A format SDL's surface cannot have (an 8-bit or a 30-bit screen): shown converted.
@@ -198,15 +221,25 @@ WindowAtEnd SdlVideo::AtEnd() const {
   WindowAtEnd at_end;
   if (window_ == nullptr) return at_end;
   at_end.known = true;
-  at_end.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  at_end.fullscreen = FullScreen();
   at_end.integer = fit_ == Fit::kWhole;
   if (!at_end.fullscreen) SDL_GetWindowSize(window_, &at_end.width, &at_end.height);
   return at_end;
 }
 
+bool SdlVideo::FullScreen() const {
+  if (x11_ != nullptr) return fullscreen_;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlVideo::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (x11_ != nullptr) {
+    // Asked of the window manager; its configure of the window draws it anew, at its new size.
+    fullscreen_ = !fullscreen_;
+    x11_->AskFullScreen(fullscreen_, true);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   damaged_ = true;
 }
 

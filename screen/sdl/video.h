@@ -102,6 +102,8 @@ class SdlVideo {
   SDL_Surface* Target(int& width, int& height);
   // Shows these parts of the target in the window.
   void Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts);
+  // Whether the window is, or was last asked to be, in full screen.
+  bool FullScreen() const;
 
   Model& model_;
   Model* shown_;                // the model shown: the program's, or the runtime's in its place
@@ -112,6 +114,7 @@ class SdlVideo {
   // On an X server: the window's real size, and showing pixels SDL's surface cannot have.
   std::unique_ptr<X11Window> x11_;
   int real_width_ = 0, real_height_ = 0;  // 0: as SDL has it
+  bool fullscreen_ = false;               // full screen asked of the window manager, not SDL
   SDL_Surface* own_ = nullptr;            // the target where the window's format is not SDL's
   bool show_own_ = false;
   // The composed picture, ARGB, brought up to date tile by tile where the scale is no whole

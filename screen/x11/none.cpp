@@ -31,6 +31,8 @@ bool X11Window::Size(int&, int&) {
   return false;
 }
 
+void X11Window::AskFullScreen(bool, bool) {}
+
 bool X11Window::StartShowing() {
   return false;
 }

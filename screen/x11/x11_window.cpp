@@ -1,6 +1,7 @@
 #include "screen/x11/x11_window.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -69,6 +70,34 @@ bool X11Window::Size(int& width, int& height) {
   width = a.width;
   height = a.height;
   return width > 0 && height > 0;
+}
+
+void X11Window::AskFullScreen(bool on, bool mapped) {
+  if (display_ == nullptr) return;
+  Display* display = AsDisplay(display_);
+  // Both names SDL asked for already: Xlib answers them from its cache.
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  if (!mapped) {
+    // Beside whatever state SDL gave the window; a window is created without this one.
+    if (on) {
+      XChangeProperty(display, window_, state, XA_ATOM, 32, PropModeAppend,
+                      reinterpret_cast<unsigned char*>(&full), 1);
+    }
+  } else {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, window_, &a) == 0) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(full);
+    e.xclient.data.l[3] = 1;  // asked by an application
+    XSendEvent(display, a.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  }
+  XFlush(display);
 }
 
 bool X11Window::StartShowing() {

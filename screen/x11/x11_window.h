@@ -1,8 +1,8 @@
-// What SDL does not tell of a window on an X server: the size it really has (SDL takes a
-// full-screen request as granted, though no window manager may be there to grant it), and a
-// way to show pixels in a window whose format SDL's own surface cannot have (an 8-bit or a
-// 30-bit screen). Where there is no X (another system, or a build without X11) it is the null
-// form: it follows no window.
+// What SDL does not tell or do for a window on an X server: the size it really has, full screen
+// asked of the window manager without waiting on it (SDL's own maps a window as a window first,
+// then waits for the window manager to change it), and a way to show pixels in a window whose
+// format SDL's own surface cannot have (an 8-bit or a 30-bit screen). Where there is no X
+// (another system, or a build without X11) it is the null form: it follows no window.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,12 @@ class X11Window {
 
   // The window's size on the X server now (a round trip). False when unknown.
   bool Size(int& width, int& height);
+
+  // Full screen as the window manager gives it (_NET_WM_STATE_FULLSCREEN), never waited for.
+  // Before the window is mapped, the state it is to be mapped in: the window manager maps it at
+  // its full-screen size at once. Once mapped, a request the window manager grants with a
+  // configure of the window, or nobody where there is none.
+  void AskFullScreen(bool on, bool mapped);
 
   // Shows 0xRRGGBB pixels itself, converted to the window's own format. False when it cannot.
   bool StartShowing();

@@ -1,8 +1,9 @@
 # Full screen on a laptop's 1366 by 768 and a 1920 by 1080 screen, under a window manager: the
-# picture fills the height with its shape kept, black bars at the sides only, sharply scaled
-# (every pixel's centre in the colour the render tool gives it), also after a move redraws
-# part of it; --integer and F10 keep whole multiples only, exactly. The window carries the
-# game's own icon, the desktop's picture.
+# window is mapped in full screen at once, never as a window first; the picture fills the
+# height with its shape kept, black bars at the sides only, sharply scaled (every pixel's centre
+# in the colour the render tool gives it), also after a move redraws part of it; --integer and
+# F10 keep whole multiples only, exactly. The window carries the game's own icon, the desktop's
+# picture.
 source "$(dirname "$0")/x_session.sh"
 need xprop
 
@@ -20,18 +21,29 @@ filled() {
     fail "$1: not ${3}x$4 at $5,$6: $(head -n 3 "$WORK/$1.centres" | tr '\n' ';')"
 }
 
+# mapped_full LABEL SCREEN: SDL's log of the window's events (SDL_EVENT_LOGGING) holds no size
+# but the screen's: the window manager mapped the window in full screen at once, never as a
+# window first, so that the first picture is drawn once, at its final size.
+mapped_full() {
+  local sizes
+  sizes=$(grep -oE 'SDL_WINDOWEVENT_(RESIZED|SIZE_CHANGED) data1=[0-9]+ data2=[0-9]+' \
+    "$WORK/$1.err" | sed -E 's/.*data1=([0-9]+) data2=([0-9]+)/\1x\2/' | sort -u | tr '\n' ' ')
+  [ "$sizes" = "$2 " ] || fail "$1: the window had the sizes ${sizes:-(none logged)}, not $2 alone"
+}
+
 # full SCREEN W H X Y: the game started in full screen on a screen of that size fills it so.
 full() {
   local screen=$1
   x_start "$screen"
   x_wm
   X_FIT=fill
-  x_launch "full-$screen" "$BUILD_DIR/karometteran" --fullscreen
+  x_launch "full-$screen" env SDL_EVENT_LOGGING=1 "$BUILD_DIR/karometteran" --fullscreen
   wait_until 5 full_screen || fail "$screen: the window is not in full screen"
   x_type "$keys"
   x_idle || fail "$screen: the game did not settle"
   x_geometry
   [ "${WIDTH}x$HEIGHT" = "$screen" ] || fail "$screen: full screen is ${WIDTH}x$HEIGHT"
+  mapped_full "full-$screen" "$screen"
   filled "$screen" "$WORK/game.png" "$2" "$3" "$4" "$5"
   # A lift redraws one disk: only its tiles are scaled again, to the same result.
   x_type 1

@@ -86,8 +86,7 @@ class Flash : public ::testing::TestWithParam<Case> {
     const Rect& p = place_.rect;
     const int across = std::max(1, p.w * kFlashMargin / kWidth);
     const int down = std::max(1, p.h * kFlashMargin / kHeight);
-    return x < p.x + across || x >= p.x + p.w - across || y < p.y + down ||
-           y >= p.y + p.h - down;
+    return x < p.x + across || x >= p.x + p.w - across || y < p.y + down || y >= p.y + p.h - down;
   }
   // A pixel of the picture's inside that no present of the frame may touch: a whole new
   // picture would.
@@ -118,8 +117,8 @@ TEST_P(Flash, ComesAndGoesAsTheFrameAlone) {
   for (int y = 0; y < surface_->h; ++y) {
     for (int x = 0; x < surface_->w; ++x) {
       const std::uint32_t want = InFrame(x, y) ? white : before[y * surface_->w + x];
-      if ((At(x, y) & 0xFFFFFF) != want && !(x == place_.rect.x + place_.rect.w / 2 &&
-                                             y == place_.rect.y + place_.rect.h / 2)) {
+      if ((At(x, y) & 0xFFFFFF) != want &&
+          !(x == place_.rect.x + place_.rect.w / 2 && y == place_.rect.y + place_.rect.h / 2)) {
         if (++wrong <= 5)
           ADD_FAILURE() << "with the flash, pixel (" << x << ", " << y << ") is " << std::hex
                         << (At(x, y) & 0xFFFFFF) << ", not " << want;
@@ -153,8 +152,7 @@ TEST_P(Flash, ComesAndGoesAsTheFrameAlone) {
   video_.Present();
   const std::vector<std::uint32_t> whole = Pixels();
   after[(place_.rect.y + place_.rect.h / 2) * surface_->w + place_.rect.x + place_.rect.w / 2] =
-      whole[(place_.rect.y + place_.rect.h / 2) * surface_->w + place_.rect.x +
-            place_.rect.w / 2];
+      whole[(place_.rect.y + place_.rect.h / 2) * surface_->w + place_.rect.x + place_.rect.w / 2];
   wrong = 0;
   for (std::size_t i = 0; i < after.size(); ++i) {
     if (after[i] != whole[i] && ++wrong <= 5) {
@@ -165,12 +163,11 @@ TEST_P(Flash, ComesAndGoesAsTheFrameAlone) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Flash, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, Flash, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
 
 }  // namespace
 }  // namespace screen

@@ -511,6 +511,52 @@ TEST(Keep, ANewDealOrEveryMoveTakenBackBeginsTheJournalAfresh) {
   ExpectComesBack({"313237", "13"}, "after a new deal");
 }
 
+TEST(Keep, ALongGameComesBackExactlyAsItWasPlayed) {
+  // Played back unseen, the screen is drawn by other paths than the live game's (nothing
+  // tracked, nothing shown): through a replay, refusals, put-backs, undos, full-width digits,
+  // keys that are no digit and past the log's 500th row, it must end as the live game did.
+  std::mt19937 random(29);
+  const std::vector<std::string> any = {"1", "2", "3", "0", "4", "6", "x", "２", " ", "\r"};
+  MemoryStore store;
+  Screen then;
+  GameState state;
+  int column = 0, row = 0, colour = 0;
+  {
+    Session s;
+    StartKept(s, store);
+    s.Type("313125");
+    for (int i = 0; i < 3000; ++i)
+      s.Type(any[random() % any.size()]);
+    s.Type("0");  // a lifted disk put back
+    for (int move = 0; move < 600; ++move) {
+      const Position now = Current();
+      for (const char* pair : {"12", "21", "13", "31", "23", "32"}) {
+        if (Allowed(now, pair[0] - '0', pair[1] - '0')) {
+          s.Type(pair);
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(s.waiting());
+    ASSERT_GT(IDS, 500) << "the game is shorter than the log's first rows";
+    then = Snapshot(s);
+    state = StateNow(s);
+    column = s.model().column();
+    row = s.model().row();
+    colour = s.model().colour();
+  }
+  Session s;
+  StartKept(s, store);
+  ASSERT_TRUE(s.waiting());
+  EXPECT_TRUE(store.aside_.empty());
+  EXPECT_TRUE(Snapshot(s) == then) << "row 3 shows '" << s.Row(3) << "'";
+  EXPECT_EQ(StateNow(s), state);
+  EXPECT_EQ(s.model().column(), column);
+  EXPECT_EQ(s.model().row(), row);
+  EXPECT_EQ(s.model().colour(), colour);
+  EXPECT_EQ(s.beeps(), 0);
+}
+
 TEST(Keep, JournalsOfEveryEarlierFormComeBack) {
   // Written by the first version of each form, with the keys that wrote them.
   struct Case {

@@ -28,6 +28,43 @@ bool AllAre(const std::uint8_t* p, int n, std::uint8_t c) {
   return true;
 }
 
+// Sets h rows of w bytes from p (rows kWidth apart) to c. A box's rows are short (a disk is a
+// few dozen pixels, an outline's side one), where a call of memset a row costs more than the
+// bytes: sixteen or eight at a time, the last ones of a row overlapping those before.
+void FillRows(std::uint8_t* p, int w, int h, std::uint8_t c) {
+  if (w >= 64) {
+    for (int y = 0; y < h; ++y, p += kWidth)
+      std::memset(p, c, w);
+  } else if (w >= 16) {
+    std::uint8_t sixteen[16];
+    std::memset(sixteen, c, sizeof sixteen);
+    for (int y = 0; y < h; ++y, p += kWidth) {
+      for (int i = 0; i + 16 < w; i += 16)
+        std::memcpy(p + i, sixteen, 16);
+      std::memcpy(p + w - 16, sixteen, 16);
+    }
+  } else if (w >= 8) {
+    const std::uint64_t eight = 0x0101010101010101ull * c;
+    for (int y = 0; y < h; ++y, p += kWidth) {
+      for (int i = 0; i + 8 < w; i += 8)
+        std::memcpy(p + i, &eight, 8);
+      std::memcpy(p + w - 8, &eight, 8);
+    }
+  } else if (w >= 4) {
+    const std::uint32_t four = 0x01010101u * c;
+    for (int y = 0; y < h; ++y, p += kWidth) {
+      std::memcpy(p, &four, 4);
+      std::memcpy(p + w - 4, &four, 4);
+    }
+  } else {
+    for (int y = 0; y < h; ++y, p += kWidth) {
+      p[0] = c;
+      p[w - 1] = c;
+      p[w / 2] = c;
+    }
+  }
+}
+
 bool SameCell(const Cell& a, const Cell& b) {
   return a.ch == b.ch && a.colour == b.colour && a.part == b.part && a.glyph == b.glyph;
 }
@@ -53,8 +90,7 @@ void Model::Clear() {
 void Model::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   if (!ClipBox(x1, y1, x2, y2, kWidth, kHeight)) return;
   if (!tracked_) {
-    for (int y = y1; y <= y2; ++y)
-      std::memset(&plane_[y * kWidth + x1], colour, x2 - x1 + 1);
+    FillRows(&plane_[y1 * kWidth + x1], x2 - x1 + 1, y2 - y1 + 1, colour);
     Changed();
     return;
   }
@@ -75,8 +111,7 @@ void Model::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     top = bottom + 1;
   }
   if (!changed) return;
-  for (int y = y1; y <= y2; ++y)
-    std::memset(&plane_[y * kWidth + x1], colour, x2 - x1 + 1);
+  FillRows(&plane_[y1 * kWidth + x1], x2 - x1 + 1, y2 - y1 + 1, colour);
   Changed();
 }
 

@@ -129,57 +129,73 @@ void Model::Blank(int column, int row) {
   Cell& cell = cells_[row * kColumns + column];
   cell.ch = U' ';
   cell.part = Cell::kSingle;
-  cell.glyph = FindGlyph(U' ').bits;
+  static const std::uint8_t* const space = FindGlyph(U' ').bits;
+  cell.glyph = space;
+}
+
+void Model::Write(char32_t ch, const std::uint8_t* glyph, int width) {
+  // Held here: a store of a cell's byte may be any byte, so the members would be read again
+  // after each one.
+  const int row = row_, column = column_, last = column + width - 1;
+  const std::uint8_t colour = colour_;
+  Cell* const line = &cells_[row * kColumns];
+  // A full-width character the new cells cut in two loses its other half too; the cells
+  // between are written over.
+  if (line[column].part == Cell::kRight && column > 0) Blank(column - 1, row);
+  if (line[last].part == Cell::kLeft && last + 1 < kColumns) Blank(last + 1, row);
+  Cell& first = line[column];
+  first.ch = ch;
+  first.colour = colour;
+  first.glyph = glyph;
+  first.part = width == 1 ? Cell::kSingle : Cell::kLeft;
+  if (width == 2) {
+    Cell& second = line[column + 1];
+    second.ch = ch;
+    second.colour = colour;
+    second.glyph = glyph;
+    second.part = Cell::kRight;
+  }
+  column_ = column + width;
+}
+
+int Model::Standing(char32_t ch) const {
+  if (row_ < 0 || row_ >= kRows || column_ < 0 || column_ >= kColumns) return 0;
+  const Cell* here = &cells_[row_ * kColumns + column_];
+  if (here->ch != ch || here->colour != colour_) return 0;
+  if (here->part == Cell::kSingle) return 1;
+  if (here->part == Cell::kLeft && column_ + 1 < kColumns && here[1].part == Cell::kRight &&
+      here[1].ch == ch && here[1].colour == colour_)
+    return 2;
+  return 0;
 }
 
 void Model::Put(char32_t ch) {
   if (column_ < 0) column_ = 0;
   // The character already stands here, whole and in this colour (a prompt written again): it
   // changes nothing, and its glyph need not be looked up.
-  if (row_ >= 0 && row_ < kRows && column_ < kColumns) {
-    const Cell* here = &cells_[row_ * kColumns + column_];
-    if (here->ch == ch && here->colour == colour_) {
-      if (here->part == Cell::kSingle) {
-        column_ += 1;
-        return;
-      }
-      if (here->part == Cell::kLeft && column_ + 1 < kColumns && here[1].part == Cell::kRight &&
-          here[1].ch == ch && here[1].colour == colour_) {
-        column_ += 2;
-        return;
-      }
-    }
+  if (const int width = Standing(ch)) {
+    column_ += width;
+    return;
   }
+  PutAnew(ch);
+}
+
+void Model::PutAnew(char32_t ch) {
   const Glyph glyph = FindGlyph(ch);
   const int width = glyph.wide ? 2 : 1;
-  if (column_ < 0) column_ = 0;
   if (column_ + width > kColumns) NewLine();
   if (row_ < 0 || row_ >= kRows) return;
+  if (!tracked_) {
+    Write(ch, glyph.bits, width);
+    Changed();
+    return;
+  }
   // The cells this can touch: the new ones and a neighbour on each side; rewriting a cell as it
   // was changes nothing a backend must show again.
   const int first = std::max(column_ - 1, 0), last = std::min(column_ + width, kColumns - 1);
   std::array<Cell, 4> before;
-  if (tracked_) {
-    std::copy(&cells_[row_ * kColumns + first], &cells_[row_ * kColumns + last + 1],
-              before.begin());
-  }
-  for (int c = column_; c < column_ + width; ++c) {
-    const Cell& old = cells_[row_ * kColumns + c];
-    if (old.part == Cell::kLeft && c + 1 < kColumns) Blank(c + 1, row_);
-    if (old.part == Cell::kRight && c > 0) Blank(c - 1, row_);
-  }
-  for (int i = 0; i < width; ++i) {
-    Cell& cell = cells_[row_ * kColumns + column_ + i];
-    cell.ch = ch;
-    cell.colour = colour_;
-    cell.glyph = glyph.bits;
-    cell.part = width == 1 ? Cell::kSingle : (i == 0 ? Cell::kLeft : Cell::kRight);
-  }
-  column_ += width;
-  if (!tracked_) {
-    Changed();
-    return;
-  }
+  std::copy(&cells_[row_ * kColumns + first], &cells_[row_ * kColumns + last + 1], before.begin());
+  Write(ch, glyph.bits, width);
   bool changed = false;
   for (int c = first; c <= last; ++c) {
     if (SameCell(before[c - first], cells_[row_ * kColumns + c])) continue;
@@ -189,25 +205,34 @@ void Model::Put(char32_t ch) {
   if (changed) Changed();
 }
 
-void Model::PutText(const std::string& utf8) {
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto byte = static_cast<unsigned char>(utf8[pos]);
-    if (byte >= 0x80) {
-      Put(NextUtf8(utf8, pos));
-      continue;
+void Model::PutText(std::string_view utf8) {
+  const char* const begin = utf8.data();
+  const char* const end = begin + utf8.size();
+  const char* p = begin;
+  while (p < end) {
+    // ASCII and the three bytes of a Japanese character, nearly all that the game writes,
+    // decoded here as NextUtf8 decodes them; anything else by NextUtf8 itself.
+    const auto byte = static_cast<unsigned char>(*p);
+    char32_t ch;
+    if (byte < 0x80) {
+      ch = byte;
+      ++p;
+    } else if ((byte & 0xF0) == 0xE0 && end - p > 2 && (p[1] & 0xC0) == 0x80 &&
+               (p[2] & 0xC0) == 0x80) {
+      ch = static_cast<char32_t>((byte & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+      p += 3;
+    } else {
+      std::size_t pos = static_cast<std::size_t>(p - begin);
+      ch = NextUtf8(utf8, pos);
+      p = begin + pos;
     }
-    // ASCII, most of what is written: where it already stands as it is, it only moves on.
-    if (row_ >= 0 && row_ < kRows && column_ >= 0 && column_ < kColumns) {
-      const Cell& here = cells_[row_ * kColumns + column_];
-      if (here.ch == byte && here.colour == colour_ && here.part == Cell::kSingle) {
-        ++column_;
-        ++pos;
-        continue;
-      }
+    // Most of what is written stands there already as it is: the position only moves on.
+    if (column_ < 0) column_ = 0;
+    if (const int width = Standing(ch)) {
+      column_ += width;
+    } else {
+      PutAnew(ch);
     }
-    Put(byte);
-    ++pos;
   }
 }
 
@@ -400,7 +425,7 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-char32_t NextUtf8(const std::string& text, std::size_t& pos) {
+char32_t NextUtf8(std::string_view text, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
   int extra = 0;

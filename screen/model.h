@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "screen/picture.h"
 
@@ -66,7 +67,7 @@ class Model {
   // that falls below the last row is dropped.
   void Put(char32_t ch);
   // Writes UTF-8 text character by character.
-  void PutText(const std::string& utf8);
+  void PutText(std::string_view utf8);
   void NewLine() {
     column_ = 0;
     ++row_;
@@ -125,6 +126,15 @@ class Model {
 
  private:
   void Blank(int column, int row);
+  // Writes ch, of this glyph and width, at the text position, which it fits, and moves the
+  // position on; no half of a full-width character is left behind.
+  void Write(char32_t ch, const std::uint8_t* glyph, int width);
+  // Put for a character that does not stand at the text position already, the position not
+  // left of the row.
+  void PutAnew(char32_t ch);
+  // The width of ch where it stands at the text position already, whole and in the text
+  // colour; 0 where it does not.
+  int Standing(char32_t ch) const;
   void Changed() { ++generation_; }
   void ComposeWith(const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
                    const Rect& part, int first_row) const;
@@ -143,6 +153,6 @@ class Model {
 void AppendUtf8(std::string& out, char32_t ch);
 // Decodes the first character of UTF-8 text at pos and moves pos past it; malformed bytes give
 // U+FFFD one byte at a time.
-char32_t NextUtf8(const std::string& text, std::size_t& pos);
+char32_t NextUtf8(std::string_view text, std::size_t& pos);
 
 }  // namespace screen

@@ -1,6 +1,8 @@
 // The operations of the runtime, on the one screen model and the installed backend.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,11 +27,20 @@ struct Area {
   float x1 = 0, y1 = 0, x2 = kWidth - 1, y2 = kHeight - 1;
 } g_area;
 
+// The whole number nearest v, halves away from zero, as std::lround gives it, without the call:
+// a coordinate is rounded four times a box. v + 0.5 is exact as a double for any v a drawing
+// area gives.
+int Round(float v) {
+  const double d = v;
+  if (!(std::fabs(d) < 1e9)) return static_cast<int>(std::lround(v));
+  return d >= 0 ? static_cast<int>(d + 0.5) : -static_cast<int>(-d + 0.5);
+}
+
 int ToPixelX(float x) {
-  return static_cast<int>(std::lround((x - g_area.x1) * (kWidth - 1) / (g_area.x2 - g_area.x1)));
+  return Round((x - g_area.x1) * (kWidth - 1) / (g_area.x2 - g_area.x1));
 }
 int ToPixelY(float y) {
-  return static_cast<int>(std::lround((y - g_area.y1) * (kHeight - 1) / (g_area.y2 - g_area.y1)));
+  return Round((y - g_area.y1) * (kHeight - 1) / (g_area.y2 - g_area.y1));
 }
 
 void Line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -64,7 +75,10 @@ std::string FormatNumber(float number) {
   const double magnitude = std::fabs(static_cast<double>(number));
   char digits[32];
   if (magnitude == std::floor(magnitude) && magnitude < 1e7) {
-    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+    // A whole number, what the game prints (a move's number at every prompt): its digits as
+    // "%.0f" gives them, without the cost of formatting a real.
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    *std::to_chars(digits, digits + sizeof digits - 1, whole).ptr = '\0';
   } else {
     std::snprintf(digits, sizeof digits, "%.7G", magnitude);
   }
@@ -249,6 +263,15 @@ float $PfVAL(const std::string& text) {
   };
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool any = digits();
+  // A few digits alone, what a key gives: exactly their value, as strtof would give it.
+  if (any && i - start <= 8 &&
+      (i == text.size() || (text[i] != '.' && text[i] != 'E' && text[i] != 'e'))) {
+    std::uint32_t whole = 0;
+    for (std::size_t d = text[start] >= '0' ? start : start + 1; d < i; ++d)
+      whole = whole * 10 + static_cast<std::uint32_t>(text[d] - '0');
+    const auto value = static_cast<float>(whole);
+    return text[start] == '-' ? -value : value;
+  }
   if (i < text.size() && text[i] == '.') {
     ++i;
     any = digits() || any;

@@ -84,6 +84,22 @@ TEST_F(Ops, DrawingAreaMapsWorldCoordinates) {
   EXPECT_EQ(CountAll(2), kWidth * kHeight);
 }
 
+TEST_F(Ops, CoordinatesRoundToTheNearestPixelHalvesAwayFromZero) {
+  $PsWINDOW1(2, 0, 1280, 798);  // pixel x is (x - 2) / 2, pixel y is y / 2
+  const struct {
+    float x;
+    int pixel;  // -1: left of the picture, nothing drawn
+  } cases[] = {{4, 1}, {5, 2}, {7, 3}, {6.9f, 2}, {7.1f, 3}, {1.2f, 0}, {1, -1}, {0.9f, -1}};
+  for (const auto& c : cases) {
+    $PsCLS();
+    $PsLINE(c.x, 100, kAbsolute, c.x, 100, 4, screen::kFilledBox);
+    EXPECT_EQ(CountAll(4), c.pixel < 0 ? 0 : 1) << c.x;
+    if (c.pixel >= 0) {
+      EXPECT_EQ(m().GraphicsPixel(c.pixel, 50), 4) << c.x;
+    }
+  }
+}
+
 TEST_F(Ops, PrintSeparatorsAndLineEnd) {
   $PsLOCATE(40, 2);
   $PsPRINTs();
@@ -219,9 +235,25 @@ TEST(Val, NumberTheTextBeginsWith) {
   const struct {
     const char* text;
     float value;
-  } cases[] = {{"3", 3},      {"0", 0},     {"9", 9},      {"  42x", 42}, {"-5", -5}, {"+7", 7},
-               {"2.5", 2.5f}, {".5", 0.5f}, {"1e3", 1000}, {"1e", 1},     {"a", 0},   {" ", 0},
-               {"", 0},       {"\r", 0},    {"-", 0},      {"１", 0},     {"1e99", 0}};
+  } cases[] = {{"3", 3},
+               {"0", 0},
+               {"9", 9},
+               {"  42x", 42},
+               {"-5", -5},
+               {"+7", 7},
+               {"2.5", 2.5f},
+               {".5", 0.5f},
+               {"1e3", 1000},
+               {"1e", 1},
+               {"a", 0},
+               {" ", 0},
+               {"", 0},
+               {"\r", 0},
+               {"-", 0},
+               {"１", 0},
+               {"1e99", 0},
+               {"12345678", 12345678},
+               {"123456789", 123456789.0f}};
   for (const auto& c : cases)
     EXPECT_EQ($PfVAL(c.text), c.value) << '"' << c.text << '"';
 }

@@ -215,7 +215,7 @@ void $PsLINE(float x1, float y1, screen::Relative relative, float x2, float y2, 
 void $PsPRINTs() {}
 void $PsPRINTend() {}
 
-void $PsPRINT5(const std::string& text, screen::Separator separator) {
+void $PsPRINT5(std::string_view text, screen::Separator separator) {
   const screen::Drawing drawing;
   g_model.PutText(text);
   screen::Separate(separator);
@@ -223,10 +223,6 @@ void $PsPRINT5(const std::string& text, screen::Separator separator) {
 
 void $PsPRINT4(float number, screen::Separator separator) {
   $PsPRINT5(screen::FormatNumber(number), separator);
-}
-
-std::string $PbFldConst(const char* literal) {
-  return literal;
 }
 
 std::string $PfSPACE24(int n) {
@@ -290,7 +286,7 @@ std::string $PfINKEY24() {
   return g_backend->PollKey();
 }
 
-bool $PbCMP5(const std::string& a, const std::string& b) {
+bool $PbCMP5(std::string_view a, std::string_view b) {
   return a == b;
 }
 

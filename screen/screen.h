@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace screen {
 
@@ -79,11 +80,14 @@ void $PsPRINTend();
 
 // The separator after the item: kSameLine leaves the position right behind it, kNextZone moves
 // to the next 14-column zone, kNewLine (on a statement's last item) to column 0 of the next row.
-void $PsPRINT5(const std::string& text, screen::Separator separator);
+void $PsPRINT5(std::string_view text, screen::Separator separator);
 void $PsPRINT4(float number, screen::Separator separator);
 
-// Constant text, n spaces, the character with a code.
-std::string $PbFldConst(const char* literal);
+// Constant text (the literal itself: a text the program's life long, never copied), n spaces,
+// the character with a code.
+inline std::string_view $PbFldConst(const char* literal) {
+  return literal;
+}
 std::string $PfSPACE24(int n);
 std::string $PfCHR24(int code);
 
@@ -101,7 +105,7 @@ float $PfVAL(const std::string& text);
 std::string $PfINKEY24();
 
 // Whether two texts are equal.
-bool $PbCMP5(const std::string& a, const std::string& b);
+bool $PbCMP5(std::string_view a, std::string_view b);
 
 // Ends the program.
 [[noreturn]] void $PsEND();

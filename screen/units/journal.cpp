@@ -79,10 +79,8 @@ std::optional<Fault> ReadEvents(const std::string& bytes, std::size_t pos, std::
   constexpr auto kDamaged = JournalRead::kDamaged;
   constexpr auto kHostile = JournalRead::kHostile;
   while (pos < end) {
-    JournalEvent event;
     const char tag = bytes[pos++];
     if (tag == 'R' || tag == 'P') {
-      event.kind = tag == 'R' ? JournalEvent::kRead : JournalEvent::kPolled;
       std::uint64_t length = 0;
       if (first_form) {
         length = CharacterLength(bytes, pos, end);
@@ -91,21 +89,21 @@ std::optional<Fault> ReadEvents(const std::string& bytes, std::size_t pos, std::
         return Fault{kDamaged, "it holds a key cut short"};
       }
       if (length > kMaxKeyBytes) return Fault{kHostile, "it holds a key longer than any"};
-      event.key = bytes.substr(pos, length);
+      read.events.AddKey(tag == 'R' ? JournalEvent::kRead : JournalEvent::kPolled,
+                         std::string_view(bytes).substr(pos, length));
       pos += length;
+      read.cost += 1;
     } else if (tag == 'E') {
-      event.kind = JournalEvent::kEmpty;
       std::uint64_t n = 0;
       if (!ReadNumber(bytes, pos, end, n) || n == 0 || n > kMaxEmptyRun)
         return Fault{kHostile, "it holds a count beyond any game"};
-      event.count = static_cast<std::uint32_t>(n);
+      read.events.AddEmpty(static_cast<std::uint32_t>(n));
+      read.cost += n;
     } else {
       return Fault{kDamaged, "it holds a record of no known kind"};
     }
-    read.cost += PlaybackCost(event);
     if (read.cost > kMaxPlayback)
       return Fault{kHostile, "it is longer than any game this program keeps"};
-    read.events.push_back(std::move(event));
   }
   return std::nullopt;
 }
@@ -117,6 +115,16 @@ bool ZerosFrom(const std::string& bytes, std::size_t pos) {
 }
 
 }  // namespace
+
+// A key's place and length, and a count, each fit an event's few bytes.
+static_assert(kMaxKeyBytes <= 0xFFFF && kMaxJournalBytes <= 0xFFFFFFFFu &&
+              kMaxEmptyRun <= 0xFFFFFFFFu);
+
+void JournalEvents::AddKey(JournalEvent::Kind kind, std::string_view key) {
+  items_.push_back(
+      Item{static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint16_t>(key.size()), kind});
+  keys_ += key;
+}
 
 std::uint32_t Crc32(const void* data, std::size_t size, std::uint32_t crc) {
   static const std::array<std::uint32_t, 256> table = MakeCrcTable();

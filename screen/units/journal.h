@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace screen {
@@ -27,6 +28,47 @@ struct JournalEvent {
   Kind kind = kRead;
   std::string key;          // kRead, kPolled: one key
   std::uint32_t count = 0;  // kEmpty: how many polls in a row gave nothing
+};
+
+// The events of a journal as read back, held small: a few bytes an event, every key's bytes
+// in one text, so that a long game's journal costs its playback no allocation per event.
+class JournalEvents {
+ public:
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  JournalEvent::Kind kind(std::size_t i) const { return items_[i].kind; }
+  // kRead, kPolled: the key, which holds until an event is added.
+  std::string_view key(std::size_t i) const {
+    return std::string_view(keys_).substr(items_[i].value, items_[i].length);
+  }
+  // kEmpty: how many polls in a row gave nothing.
+  std::uint32_t count(std::size_t i) const { return items_[i].value; }
+  // The whole event, its key copied.
+  JournalEvent operator[](std::size_t i) const {
+    return JournalEvent{kind(i),
+                        kind(i) == JournalEvent::kEmpty ? std::string() : std::string(key(i)),
+                        kind(i) == JournalEvent::kEmpty ? count(i) : 0};
+  }
+
+  void AddKey(JournalEvent::Kind kind, std::string_view key);
+  void AddEmpty(std::uint32_t count) { items_.push_back(Item{count, 0, JournalEvent::kEmpty}); }
+  void clear() {
+    items_.clear();
+    keys_.clear();
+  }
+  void shrink_to_fit() {
+    items_.shrink_to_fit();
+    keys_.shrink_to_fit();
+  }
+
+ private:
+  struct Item {
+    std::uint32_t value;   // where the key begins in keys_, or the count
+    std::uint16_t length;  // the key's length
+    JournalEvent::Kind kind;
+  };
+  std::vector<Item> items_;
+  std::string keys_;
 };
 
 // The bounds of a journal. The keeper never writes past them, so every journal it writes is
@@ -71,8 +113,8 @@ struct JournalRead {
     kHostile,     // well formed, but beyond the bounds (too long, a key too long)
   };
   Verdict verdict = kDamaged;
-  std::string why;                   // for all but kGood: one line for the player
-  std::vector<JournalEvent> events;  // kGood: the events
+  std::string why;       // for all but kGood: one line for the player
+  JournalEvents events;  // kGood: the events
   // kGood: whether the file is exactly as this form writes it and may be added to. A last
   // chunk cut short (a kill while it was written) or the first form is read up to where it is
   // whole, and must be written afresh before anything is added.

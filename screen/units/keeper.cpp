@@ -184,10 +184,9 @@ class Keeper final : public Backend {
       if (cursor_ == events_.size()) {
         HandOver();
       } else {
-        const JournalEvent& event = events_[cursor_];
-        if (event.kind != JournalEvent::kRead) throw Refused{"it does not follow the game"};
-        ++cursor_;
-        return event.key;
+        if (events_.kind(cursor_) != JournalEvent::kRead)
+          throw Refused{"it does not follow the game"};
+        return std::string(events_.key(cursor_++));
       }
     }
     Commit();
@@ -199,13 +198,10 @@ class Keeper final : public Backend {
   std::string PollKey() override {
     if (replaying_) {
       if (cursor_ == events_.size()) throw Refused{"it ends in the middle of a pause"};
-      const JournalEvent& event = events_[cursor_];
-      if (event.kind == JournalEvent::kPolled) {
-        ++cursor_;
-        return event.key;
-      }
-      if (event.kind != JournalEvent::kEmpty) throw Refused{"it does not follow the game"};
-      if (left_in_run_ == 0) left_in_run_ = event.count;
+      const JournalEvent::Kind kind = events_.kind(cursor_);
+      if (kind == JournalEvent::kPolled) return std::string(events_.key(cursor_++));
+      if (kind != JournalEvent::kEmpty) throw Refused{"it does not follow the game"};
+      if (left_in_run_ == 0) left_in_run_ = events_.count(cursor_);
       if (--left_in_run_ == 0) ++cursor_;
       return std::string();
     }
@@ -405,7 +401,7 @@ class Keeper final : public Backend {
   JournalStore& store_;
   const std::string header_;
   const char* who_;
-  std::vector<JournalEvent> events_;  // to play back
+  JournalEvents events_;  // to play back
   std::size_t cursor_ = 0;
   std::uint32_t left_in_run_ = 0;
   bool replaying_ = false;

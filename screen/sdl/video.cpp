@@ -19,10 +19,12 @@ SDL_Rect ToSdl(const Rect& r) {
 }
 
 // On the monitor the desktop would choose, at the asked scale or the largest that fits it. A
-// scale that does not fit is reduced, and said.
-WindowStart ChooseWindowStart(int asked_scale, int kept_width = 0, int kept_height = 0) {
+// scale that does not fit is reduced, and said. Gives that monitor's refresh rate where known.
+WindowStart ChooseWindowStart(int& refresh_hz, int asked_scale, int kept_width = 0,
+                              int kept_height = 0) {
   const Desktop desktop = QueryDesktop();
   const int monitor = ChooseMonitor(desktop.monitors, desktop.pointer);
+  refresh_hz = monitor < 0 ? 0 : desktop.monitors[monitor].refresh_hz;
   const Rect usable = monitor < 0 ? Rect{0, 0, kWidth + kFrameWidth, kHeight + kFrameHeight}
                                   : desktop.monitors[monitor].usable;
   const WindowStart start = StartWindow(usable, asked_scale, kept_width, kept_height);
@@ -105,6 +107,11 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   // while its colour map is installed (DirectColor, which SDL would take first): the same
   // pixels on a 24-bit screen, and the screen's own colours on an 8-bit one.
   SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+  // SDL's displays are not what the window opens on: the X server's monitors and their refresh
+  // rates come from the desktop's own query (RandR's monitors, a handful of requests sent
+  // together), where SDL's start would ask each output's modes, CRTC and EDID one request at a
+  // time. Without XRandR SDL sees the X screen as one display.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   // Two descriptors quiet the libraries' own words, two more make the display's connections:
   // where not even those are left, nothing else could be said in one line.
   if (!DescriptorsLeft(4)) {
@@ -146,9 +153,10 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   if (driver != nullptr && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A size the player left the window at counts where no scale is asked for.
+  int refresh_hz = 0;
   const WindowStart start = settings.scale <= 0 && settings.width > 0 && settings.height > 0
-                                ? ChooseWindowStart(0, settings.width, settings.height)
-                                : ChooseWindowStart(settings.scale);
+                                ? ChooseWindowStart(refresh_hz, 0, settings.width, settings.height)
+                                : ChooseWindowStart(refresh_hz, settings.scale);
   // Full screen at the start leaves, on F11, for a window of the scale. On an X server a window
   // to be in full screen is shown only once its full-screen state is set, so that the window
   // manager maps it in full screen at once; SDL would map it as a window first and then ask for
@@ -214,6 +222,8 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     refresh_ = 1.0 / mode.refresh_rate;
+  else if (refresh_hz > 0)
+    refresh_ = 1.0 / refresh_hz;
   return true;
 }
 

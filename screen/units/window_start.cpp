@@ -1,6 +1,7 @@
 #include "screen/units/window_start.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "screen/model.h"
 
@@ -12,6 +13,15 @@ bool Contains(const Rect& r, const Point& p) {
 }
 
 }  // namespace
+
+int ModeRefreshHz(std::uint64_t dot_clock, std::uint32_t h_total, std::uint32_t v_total,
+                  bool double_scan, bool interlaced) {
+  double lines = v_total;
+  if (double_scan) lines *= 2;
+  if (interlaced) lines /= 2;
+  if (h_total == 0 || lines <= 0) return 0;
+  return static_cast<int>(std::lround(static_cast<double>(dot_clock) / (h_total * lines)));
+}
 
 int ChooseMonitor(const std::vector<Monitor>& monitors, const std::optional<Point>& pointer) {
   if (pointer) {

@@ -3,6 +3,7 @@
 // monitor's usable area with the window's frame. Free of any platform.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,14 @@ struct Monitor {
   Rect area;
   Rect usable;
   bool primary = false;
+  int refresh_hz = 0;  // its refresh rate in whole hertz; 0 where not known
 };
+
+// The refresh rate of a display mode in whole hertz, from its pixel clock and its totals of
+// pixels across and lines down (counted twice when each line is scanned twice, half when it is
+// interlaced); 0 where a total is not known.
+int ModeRefreshHz(std::uint64_t dot_clock, std::uint32_t h_total, std::uint32_t v_total,
+                  bool double_scan, bool interlaced);
 
 struct Point {
   int x = 0, y = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace screen {
 namespace {
@@ -56,10 +57,65 @@ xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* connection, const char* na
   return xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
 }
 
+// Where a CRTC shows the screen, and at what refresh rate.
+struct Crtc {
+  Rect area;
+  int refresh_hz = 0;
+};
+
+// The CRTCs' requests, one for each, sent together.
+std::vector<xcb_randr_get_crtc_info_cookie_t> AskCrtcs(
+    xcb_connection_t* connection, const xcb_randr_get_screen_resources_current_reply_t* resources) {
+  std::vector<xcb_randr_get_crtc_info_cookie_t> cookies;
+  if (resources == nullptr) return cookies;
+  const xcb_randr_crtc_t* ids = xcb_randr_get_screen_resources_current_crtcs(resources);
+  const int count = xcb_randr_get_screen_resources_current_crtcs_length(resources);
+  for (int i = 0; i < count; ++i)
+    cookies.push_back(xcb_randr_get_crtc_info(connection, ids[i], resources->config_timestamp));
+  return cookies;
+}
+
+// The CRTCs that show something, with their modes' refresh rates.
+std::vector<Crtc> CrtcReplies(xcb_connection_t* connection,
+                              const xcb_randr_get_screen_resources_current_reply_t* resources,
+                              const std::vector<xcb_randr_get_crtc_info_cookie_t>& cookies) {
+  std::vector<Crtc> crtcs;
+  if (resources == nullptr) return crtcs;
+  const xcb_randr_mode_info_t* modes = xcb_randr_get_screen_resources_current_modes(resources);
+  const int mode_count = xcb_randr_get_screen_resources_current_modes_length(resources);
+  for (const xcb_randr_get_crtc_info_cookie_t& cookie : cookies) {
+    xcb_randr_get_crtc_info_reply_t* crtc =
+        xcb_randr_get_crtc_info_reply(connection, cookie, nullptr);
+    if (crtc != nullptr && crtc->mode != XCB_NONE) {
+      int hz = 0;
+      for (int i = 0; i < mode_count; ++i) {
+        if (modes[i].id != crtc->mode) continue;
+        hz = ModeRefreshHz(modes[i].dot_clock, modes[i].htotal, modes[i].vtotal,
+                           (modes[i].mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN) != 0,
+                           (modes[i].mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE) != 0);
+      }
+      crtcs.push_back(Crtc{Rect{crtc->x, crtc->y, crtc->width, crtc->height}, hz});
+    }
+    std::free(crtc);
+  }
+  return crtcs;
+}
+
+// The refresh rate of the first CRTC whose picture starts on the monitor; 0 for none.
+int MonitorRefresh(const Rect& monitor, const std::vector<Crtc>& crtcs) {
+  for (const Crtc& crtc : crtcs) {
+    if (crtc.area.x >= monitor.x && crtc.area.x < monitor.x + monitor.w &&
+        crtc.area.y >= monitor.y && crtc.area.y < monitor.y + monitor.h)
+      return crtc.refresh_hz;
+  }
+  return 0;
+}
+
 }  // namespace
 
 // A connection of its own, asked in two rounds of requests sent together: what needs no answer,
-// then what needs the atoms' and RandR's numbers.
+// then what needs the atoms' and RandR's numbers. The CRTCs' refresh rates are the monitors',
+// which SDL's start would otherwise ask for with a round trip for each of a dozen questions.
 bool QueryX11Desktop(Desktop& desktop) {
   int screen_number = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
@@ -84,11 +140,19 @@ bool QueryX11Desktop(Desktop& desktop) {
   const bool has_randr = randr != nullptr && randr->present;
   xcb_randr_query_version_cookie_t version_cookie{};
   xcb_randr_get_monitors_cookie_t monitors_cookie{};
+  xcb_randr_get_screen_resources_current_cookie_t resources_cookie{};
   if (has_randr) {
     version_cookie =
         xcb_randr_query_version(connection, XCB_RANDR_MAJOR_VERSION, XCB_RANDR_MINOR_VERSION);
     monitors_cookie = xcb_randr_get_monitors(connection, root, 1);
+    resources_cookie = xcb_randr_get_screen_resources_current(connection, root);
   }
+  xcb_randr_get_screen_resources_current_reply_t* resources =
+      has_randr
+          ? xcb_randr_get_screen_resources_current_reply(connection, resources_cookie, nullptr)
+          : nullptr;
+  const std::vector<xcb_randr_get_crtc_info_cookie_t> crtc_cookies =
+      AskCrtcs(connection, resources);
   const auto property = [&](xcb_intern_atom_cookie_t atom) {
     return xcb_get_property(connection, 0, root, AtomReply(connection, atom), XCB_ATOM_CARDINAL, 0,
                             1024);
@@ -117,16 +181,19 @@ bool QueryX11Desktop(Desktop& desktop) {
   std::free(version);
   xcb_randr_get_monitors_reply_t* monitors =
       has_randr ? xcb_randr_get_monitors_reply(connection, monitors_cookie, nullptr) : nullptr;
+  const std::vector<Crtc> crtcs = CrtcReplies(connection, resources, crtc_cookies);
   if (monitors_known && monitors != nullptr) {
     for (xcb_randr_monitor_info_iterator_t it = xcb_randr_get_monitors_monitors_iterator(monitors);
          it.rem > 0; xcb_randr_monitor_info_next(&it)) {
       const Rect whole{it.data->x, it.data->y, it.data->width, it.data->height};
       Rect usable = Intersection(whole, work);
       if (usable.w <= 0) usable = whole;  // a work area that misses it says nothing of it
-      desktop.monitors.push_back(Monitor{whole, usable, it.data->primary != 0});
+      desktop.monitors.push_back(
+          Monitor{whole, usable, it.data->primary != 0, MonitorRefresh(whole, crtcs)});
     }
   }
   std::free(monitors);
+  std::free(resources);
   xcb_disconnect(connection);
   return !desktop.monitors.empty();
 }

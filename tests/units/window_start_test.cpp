@@ -33,6 +33,28 @@ TEST(WindowStart, OpensOnThePointersMonitorElseThePrimaryElseTheFirst) {
   EXPECT_EQ(ChooseMonitor({}, Point{0, 0}), -1);
 }
 
+TEST(WindowStart, AModesRefreshRateInWholeHertz) {
+  struct Case {
+    std::uint64_t dot_clock;
+    std::uint32_t h_total, v_total;
+    bool double_scan, interlaced;
+    int hz;
+  };
+  const Case cases[] = {
+      {148'500'000, 2200, 1125, false, false, 60},  // 1920x1080 at 60 Hz
+      {138'500'000, 2080, 1111, false, false, 60},  // 1920x1080, reduced blanking: 59.93 Hz
+      {72'000'000, 1568, 795, false, false, 58},    // 1366x768 at 57.75 Hz
+      {74'250'000, 2200, 1125, false, true, 60},    // 1080i: each field half the lines
+      {25'175'000, 800, 262, true, false, 60},      // 320x200 line-doubled to 400 lines
+      {0, 0, 0, false, false, 0},                   // a virtual screen's mode (Xvfb)
+      {148'500'000, 0, 1125, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ModeRefreshHz(c.dot_clock, c.h_total, c.v_total, c.double_scan, c.interlaced), c.hz)
+        << c.dot_clock << " Hz over " << c.h_total << " by " << c.v_total;
+  }
+}
+
 TEST(WindowStart, TheLargestWholeScaleThatFitsTheUsableAreaWithItsFrame) {
   struct Case {
     Rect usable;

@@ -69,23 +69,6 @@ bool IsRgb(const SDL_Surface* surface) {
          format->Bmask == 0xFF;
 }
 
-// The beep's frame in a surface showing the picture at `p`: the surround, and the picture's
-// margin of kFlashMargin pixels, as wide as the window shows it. Empty parts are left out.
-std::vector<SDL_Rect> FlashFrame(const SDL_Surface* surface, const Rect& p) {
-  const int across = std::max(1, p.w * kFlashMargin / kWidth);
-  const int down = std::max(1, p.h * kFlashMargin / kHeight);
-  const SDL_Rect frame[] = {
-      {0, 0, surface->w, p.y + down},                                      // above
-      {0, p.y + p.h - down, surface->w, surface->h - (p.y + p.h - down)},  // below
-      {0, p.y, p.x + across, p.h},                                         // left
-      {p.x + p.w - across, p.y, surface->w - (p.x + p.w - across), p.h},   // right
-  };
-  std::vector<SDL_Rect> parts;
-  for (const SDL_Rect& part : frame)
-    if (part.w > 0 && part.h > 0) parts.push_back(part);
-  return parts;
-}
-
 }  // namespace
 
 SdlVideo::~SdlVideo() {
@@ -334,7 +317,8 @@ void SdlVideo::DrawFlash(SDL_Surface* surface, const Placement& place, std::vect
   const std::uint32_t rgb = kPalette[kFlashColour];
   const Uint32 colour =
       SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-  for (const SDL_Rect& part : FlashFrame(surface, place.rect)) {
+  for (const Rect& frame : FlashFrame(surface->w, surface->h, place.rect)) {
+    const SDL_Rect part = ToSdl(frame);
     if (only == 0) {
       SDL_FillRect(surface, &part, colour);
       sent.push_back(part);
@@ -358,8 +342,8 @@ void SdlVideo::EraseFlash(SDL_Surface* surface, const Placement& place,
                          {kWidth - kFlashMargin, 0, kFlashMargin, kHeight}};
   for (const Rect& part : margin)
     Draw(surface, place, part);
-  for (const SDL_Rect& part : FlashFrame(surface, place.rect))
-    sent.push_back(part);
+  for (const Rect& part : FlashFrame(surface->w, surface->h, place.rect))
+    sent.push_back(ToSdl(part));
 }
 
 void SdlVideo::SetTitle(const std::string& title) {

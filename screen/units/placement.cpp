@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "screen/model.h"
+#include "screen/units/status.h"
 
 namespace screen {
 namespace {
@@ -58,6 +59,21 @@ Placement PlacePicture(int width, int height, Fit fit) {
     place.enlarge = std::max(Enlargement(kWidth, r.w), Enlargement(kHeight, r.h));
   }
   return place;
+}
+
+std::vector<Rect> FlashFrame(int width, int height, const Rect& p) {
+  const int across = std::max(1, p.w * kFlashMargin / kWidth);
+  const int down = std::max(1, p.h * kFlashMargin / kHeight);
+  const Rect frame[] = {
+      {0, 0, width, p.y + down},                                     // above
+      {0, p.y + p.h - down, width, height - (p.y + p.h - down)},     // below
+      {0, p.y, p.x + across, p.h},                                   // left
+      {p.x + p.w - across, p.y, width - (p.x + p.w - across), p.h},  // right
+  };
+  std::vector<Rect> parts;
+  for (const Rect& part : frame)
+    if (part.w > 0 && part.h > 0) parts.push_back(part);
+  return parts;
 }
 
 }  // namespace screen

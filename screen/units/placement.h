@@ -3,6 +3,8 @@
 // Free of any platform: the window and the web page place the picture by the same rule.
 #pragma once
 
+#include <vector>
+
 #include "screen/picture.h"
 
 namespace screen {
@@ -36,6 +38,12 @@ struct Placement {
 // the centre of every pixel of the picture unblended: a pixel then keeps its colour across
 // the place, with at most one blended pixel at each of its edges.
 Placement PlacePicture(int width, int height, Fit fit = Fit::kFill);
+
+// The beep's flash (screen/units/status.h) in a drawable of width by height pixels that shows
+// the picture at `picture`: the surround, and the picture's margin of kFlashMargin pixels as wide
+// as it shows there (at least one), in four parts: above, below, left, right; empty ones left
+// out. The window and the benchmark's yardsticks flash these same pixels.
+std::vector<Rect> FlashFrame(int width, int height, const Rect& picture);
 
 // Room left for a window's frame and title bar when choosing its first size (window_start.h).
 inline constexpr int kFrameWidth = 16;

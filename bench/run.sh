@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints the tables: the microbenchmarks, then the game, the bare SDL2
-# reference and the Xlib floor under a private Xvfb display.
+# reference and the Xlib floor under a private Xvfb display. The reference and the floor beep
+# and flash the window's border at every key as the game does at every prompt, and the targets
+# are judged against them; their silent versions are shown beside them for comparison.
 #
 #   bash bench/run.sh BENCH_BUILD_DIR GAME_PROGRAM [RUNS]
 #
 # The audio is SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so that a beep opens a
-# device as it would on a player's machine.
+# device as it would on a player's machine; the game and the yardsticks that beep use the same.
 #
 # The X displays are private Xvfb servers on free display numbers (tests/window/x_display.sh),
 # unless BENCH_DISPLAY names one to use instead (both tables are then measured on it, at its

@@ -4,16 +4,22 @@
 //
 //   xbench --game build/karometteran --reference build-bench/bench/sdl_reference
 //          [--floor build-bench/bench/xlib_floor] [--game-arg ARG]... [--fullscreen 1]
-//          [--whole 1] [--runs 3] [--start-runs 7] [--keys-only 1] [--markdown FILE]
+//          [--whole 1] [--silent 1] [--runs 3] [--start-runs 7] [--keys-only 1] [--markdown FILE]
 //
-// --game-arg passes an option to the game. --fullscreen 1 starts all three in full screen.
+// --game-arg passes an option to the game. --fullscreen 1 starts them all in full screen.
 // The reference and the floor do the game's work at the game's size: a key changes and sends
-// only the part of the picture a disk's tiles cover; --whole 1 measures instead their versions
-// that redraw and send the whole picture for every key. --keys-only 1 measures the keys alone:
-// no start-up, waiting or replay figures; --runs 0 measures the start-ups alone.
+// only the part of the picture a disk's tiles cover, and beeps and flashes the window's border
+// as the game's prompt does (their --beep: the game's samples, audio device and linger, the same
+// frame for the same time); --whole 1 measures instead their versions that redraw and send the
+// whole picture for every key. Their silent versions (no beep, no flash) are measured beside
+// them for comparison, unless --silent 0. --keys-only 1 measures the keys alone: no start-up,
+// waiting or replay figures; --runs 0 measures the start-ups alone.
 //
 // Each figure is given for the game, the reference and the floor (bench/xlib_floor.cpp, the least
-// any program can do on the X server), with the game's ratio to the other two. Processor time
+// any program can do on the X server), both beeping and flashing, with the game's ratio to the
+// two, and the silent reference and floor beside them; the targets are judged against the ones
+// that beep and flash. The start-up is measured for the game and the two that beep (a silent
+// one starts the same). Processor time
 // and context switches are counted by the kernel for every thread (and child) the program ever
 // had, ended ones included, from perf events opened on it before it starts (as `perf stat`
 // counts). For each program, the median over the runs of:
@@ -798,7 +804,8 @@ void MeasureSession(X& x, const Program& program, Figures& f, std::mt19937& rand
 
 struct Row {
   std::string figure;
-  double game, ref, floor;
+  double game, ref, floor;  // the yardsticks that beep and flash
+  double silent_ref, silent_floor;
   std::string unit;
   std::string target;
   bool target_met;
@@ -825,9 +832,9 @@ struct Conditions {
 
 std::string Table(const std::vector<Row>& rows, const Conditions& c) {
   std::ostringstream out;
-  out << "| figure | game | reference | floor | game / reference | game / floor | target | "
-         "verdict |\n";
-  out << "|---|---:|---:|---:|---:|---:|---|---|\n";
+  out << "| figure | game | reference | floor | game / reference | game / floor | "
+         "silent reference | silent floor | target | verdict |\n";
+  out << "|---|---:|---:|---:|---:|---:|---:|---:|---|---|\n";
   for (const Row& r : rows) {
     std::string verdict = std::isnan(r.game) || r.target == "(shown)" ? "-"
                           : r.target_met                              ? "ok"
@@ -839,8 +846,13 @@ std::string Table(const std::vector<Row>& rows, const Conditions& c) {
     const auto value = [&](double v) { return Format(v, r.digits) + " " + r.unit; };
     out << "| " << r.figure << " | " << value(r.game) << " | " << value(r.ref) << " | "
         << value(r.floor) << " | " << Ratio(r.game, r.ref) << " | " << Ratio(r.game, r.floor)
-        << " | " << r.target << " | " << verdict << " |\n";
+        << " | " << value(r.silent_ref) << " | " << value(r.silent_floor) << " | " << r.target
+        << " | " << verdict << " |\n";
   }
+  out << "\nThe reference and the floor beep and flash the window's border at every key as the "
+         "game does at every prompt (the game's samples, audio device and linger; the same "
+         "frame for the same 0.2 s); the targets are judged against them. The silent reference "
+         "and floor, which only change and send the key's part, are shown for comparison.\n";
   out << "\nMedians over " << c.runs << " runs (start-up: " << c.start_runs
       << " runs of each after one warm-up, the programs in turn); "
       << std::thread::hardware_concurrency() << " cores seen; load average "
@@ -862,13 +874,14 @@ using Series = std::vector<double> Figures::*;
 using Judge = std::function<bool(double game, double ref, double floor)>;
 
 // Every figure of the three programs: the game judged by its target.
-std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f) {
+std::vector<Row> Rows(const Figures& g, const Figures& r, const Figures& f, const Figures& sr,
+                      const Figures& sf) {
   std::vector<Row> rows;
   const auto add = [&](std::string figure, Series series, std::string unit, std::string target,
                        const Judge& met, bool ratio, int digits) {
     const double game = Median(g.*series), ref = Median(r.*series), floor = Median(f.*series);
-    rows.push_back({std::move(figure), game, ref, floor, std::move(unit), std::move(target),
-                    met(game, ref, floor), ratio, digits});
+    rows.push_back({std::move(figure), game, ref, floor, Median(sr.*series), Median(sf.*series),
+                    std::move(unit), std::move(target), met(game, ref, floor), ratio, digits});
   };
   const auto below = [](double limit) {
     return [limit](double game, double, double) { return game < limit; };
@@ -944,7 +957,7 @@ int main(int argc, char** argv) {
   std::string game, reference, floor, markdown;
   std::vector<std::string> game_args, others_args;
   int runs = 3, start_runs = 7;
-  bool keys_only = false;
+  bool keys_only = false, silent = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
     if (flag == "--game") {
@@ -959,6 +972,8 @@ int main(int argc, char** argv) {
       start_runs = std::max(1, std::atoi(value.c_str()));
     } else if (flag == "--keys-only") {
       keys_only = value != "0";
+    } else if (flag == "--silent") {
+      silent = value != "0";
     } else if (flag == "--markdown") {
       markdown = value;
     } else if (flag == "--game-arg") {
@@ -973,7 +988,8 @@ int main(int argc, char** argv) {
   if (game.empty() || reference.empty()) {
     std::fprintf(stderr,
                  "usage: xbench --game PROGRAM --reference PROGRAM [--floor PROGRAM] "
-                 "[--game-arg ARG]... [--fullscreen 1] [--whole 1] [--runs N] [--start-runs N] "
+                 "[--game-arg ARG]... [--fullscreen 1] [--whole 1] [--silent 0|1] [--runs N] "
+                 "[--start-runs N] "
                  "[--keys-only 1] "
                  "[--markdown FILE]\n");
     return 2;
@@ -984,8 +1000,15 @@ int main(int argc, char** argv) {
     std::vector<Program> programs;
     // "--game none" measures the others alone.
     if (game != "none") programs.push_back({"game", game, GameScript(), game_args});
-    programs.push_back({"reference", reference, ReferenceScript(), others_args});
-    if (!floor.empty()) programs.push_back({"floor", floor, ReferenceScript(), others_args});
+    std::vector<std::string> beeping = others_args;
+    beeping.push_back("--beep");
+    programs.push_back({"reference", reference, ReferenceScript(), beeping});
+    if (!floor.empty()) programs.push_back({"floor", floor, ReferenceScript(), beeping});
+    if (silent) {
+      programs.push_back({"silent reference", reference, ReferenceScript(), others_args});
+      if (!floor.empty())
+        programs.push_back({"silent floor", floor, ReferenceScript(), others_args});
+    }
     std::vector<Figures> figures(programs.size());
     Conditions conditions{runs, start_runs, LoadAverage(), NAN};
     std::mt19937 random(6);
@@ -993,8 +1016,10 @@ int main(int argc, char** argv) {
     // all of them alike; the first of each only warms the caches.
     if (!keys_only) std::fprintf(stderr, "start-ups\n");
     for (int i = 0; i <= start_runs && !keys_only; ++i) {
-      for (std::size_t p = 0; p < programs.size(); ++p)
-        MeasureStart(x, programs[p], i > 0, figures[p]);
+      for (std::size_t p = 0; p < programs.size(); ++p) {
+        if (programs[p].name.rfind("silent ", 0) != 0)
+          MeasureStart(x, programs[p], i > 0, figures[p]);
+      }
     }
     for (int i = 0; i < runs; ++i) {
       for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -1009,7 +1034,9 @@ int main(int argc, char** argv) {
       return Figures{};
     };
     conditions.load_after = LoadAverage();
-    const std::string table = Table(Rows(of("game"), of("reference"), of("floor")), conditions);
+    const std::string table = Table(
+        Rows(of("game"), of("reference"), of("floor"), of("silent reference"), of("silent floor")),
+        conditions);
     std::fputs(table.c_str(), stdout);
     if (!markdown.empty()) std::ofstream(markdown) << table;
   } catch (const std::exception& e) {

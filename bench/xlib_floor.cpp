@@ -9,7 +9,13 @@
 // reference, asleep in poll() on the X connection in between. Nothing else: no toolkit, no
 // input method, no renderer.
 //
-//   xlib_floor [--whole] [--fullscreen] [--size WIDTHxHEIGHT]
+// With --beep every key also beeps and flashes the window's border as the game's prompt does:
+// the beep through SDL's audio subsystem alone (no SDL video; the same samples, device spec,
+// bound and linger as the game's, and the same driver, SDL_AUDIODRIVER), the frame the same
+// pixels for the same 0.2 s, drawn into the shared image and sent with the key's rectangle
+// (bench/yardstick_beep.h). The animation's key beeps when the animation ends.
+//
+//   xlib_floor [--whole] [--beep] [--fullscreen] [--size WIDTHxHEIGHT]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,11 +27,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bench/reference_part.h"
+#include "bench/yardstick_beep.h"
 #include "screen/units/placement.h"
 
 namespace {
@@ -50,8 +60,13 @@ struct Floor {
   int width = 0, height = 0;  // the window's, and so the image's
   screen::Rect picture{}, part{};
   unsigned pictures = 0;
+  unsigned base = 0;  // the picture's colour around the part, as filled last whole
   bool whole = false;
   bool mapped = false;
+  bool beep = false;
+  bench::Beeper beeper;
+  bench::FlashTimes flash;
+  std::vector<screen::Rect> framed;  // the frame's parts drawn and not yet sent
 
   // A shared image of the window's size, black but for the picture in its current colour.
   bool Resize(int w, int h) {
@@ -71,9 +86,47 @@ struct Floor {
     std::memset(image->data, 0, static_cast<std::size_t>(image->bytes_per_line) * height);
     picture = screen::PlacePicture(width, height).rect;
     part = bench::PartOf(picture);
-    Fill(picture, kCycle[(pictures + 2) % 3]);
+    base = pictures + 2;
+    Fill(picture, kCycle[base % 3]);
+    if (flash.Left() >= 0) Frame(true);
+    framed.clear();  // sent whole
     return true;
   }
+
+  // The flash's frame drawn, or what it covered drawn again: to be sent with the next picture.
+  void Frame(bool on) {
+    for (const screen::Rect& r : screen::FlashFrame(width, height, picture)) {
+      Fill(r, on ? screen::kPalette[screen::kFlashColour] : 0);
+      const int x = std::max(r.x, picture.x), y = std::max(r.y, picture.y);
+      const int right = std::min(r.x + r.w, picture.x + picture.w);
+      const int bottom = std::min(r.y + r.h, picture.y + picture.h);
+      if (!on && right > x && bottom > y) Fill({x, y, right - x, bottom - y}, kCycle[base % 3]);
+      framed.push_back(r);
+    }
+  }
+
+  // Keys answered: each beeps and shows the flash, or moves its end.
+  void Beep(int keys) {
+    if (!beep) return;
+    bool show = false;
+    for (int i = 0; i < keys; ++i) {
+      beeper.Beep();
+      show = flash.Beep() || show;
+    }
+    if (show) Frame(true);
+  }
+
+  // The flash's end and the device's, when their time has come.
+  void Serve() {
+    if (flash.Over()) {
+      Frame(false);
+      SendFramed();
+    }
+    beeper.Serve();
+  }
+
+  // Seconds until the next of those; negative for none.
+  double Due() const { return bench::Sooner(flash.Left(), beeper.Left()); }
 
   void Free() {
     if (image == nullptr) return;
@@ -99,12 +152,23 @@ struct Floor {
   // written again.
   void Draw() {
     const screen::Rect& r = whole ? picture : part;
+    if (whole) base = pictures;
     Fill(r, kCycle[pictures++ % 3]);
-    Send(r);
+    if (whole && flash.Left() >= 0) Frame(true);  // the frame stays over the picture
+    framed.insert(framed.begin(), r);
+    SendFramed();
   }
 
   void Send(const screen::Rect& r) {
     XShmPutImage(display, window, gc, image, r.x, r.y, r.x, r.y, r.w, r.h, False);
+    XSync(display, False);
+  }
+
+  // The parts drawn, in one round trip.
+  void SendFramed() {
+    for (const screen::Rect& r : framed)
+      XShmPutImage(display, window, gc, image, r.x, r.y, r.x, r.y, r.w, r.h, False);
+    framed.clear();
     XSync(display, False);
   }
 };
@@ -123,6 +187,7 @@ int Events(Floor& f, bool& animate) {
       if (!f.mapped) {
         // The first picture, whole.
         f.mapped = true;
+        f.base = f.pictures;
         f.Fill(f.picture, kCycle[f.pictures++ % 3]);
       }
       f.Send({0, 0, f.width, f.height});
@@ -138,7 +203,7 @@ int Events(Floor& f, bool& animate) {
 // Sleeps until the X connection has something to read, or for the seconds given (< 0: for ever).
 void Sleep(Floor& f, double seconds) {
   pollfd fd{ConnectionNumber(f.display), POLLIN, 0};
-  poll(&fd, 1, seconds < 0 ? -1 : static_cast<int>(seconds * 1000 + 0.5));
+  poll(&fd, 1, seconds < 0 ? -1 : static_cast<int>(std::ceil(seconds * 1000)));
 }
 
 // 60 pauses of 0.2 s between 61 pictures, each measured from the start so that none borrows
@@ -149,12 +214,15 @@ bool Animate(Floor& f) {
   for (int stage = 1; stage <= kStages; ++stage) {
     const double due = start + stage * kPause;
     for (double now = Now(); now < due; now = Now()) {
-      Sleep(f, due - now);
+      Sleep(f, bench::Sooner(due - now, f.Due()));
       bool ignored = false;
       if (Events(f, ignored) < 0) return false;
+      f.Serve();
     }
     f.Draw();
   }
+  f.Beep(1);
+  if (!f.framed.empty()) f.SendFramed();
   return true;
 }
 
@@ -166,6 +234,7 @@ int main(int argc, char** argv) {
   int width = 1280, height = 800;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--whole") == 0) f.whole = true;
+    if (std::strcmp(argv[i], "--beep") == 0) f.beep = true;
     if (std::strcmp(argv[i], "--fullscreen") == 0) fullscreen = true;
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
         std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
@@ -205,15 +274,17 @@ int main(int argc, char** argv) {
   XMapWindow(f.display, f.window);
   XFlush(f.display);
   for (;;) {
-    if (XPending(f.display) == 0) Sleep(f, -1);
+    if (XPending(f.display) == 0) Sleep(f, f.Due());
     bool animate = false;
     const int keys = Events(f, animate);
+    f.Serve();
     if (keys < 0) break;
     if (keys == 0) continue;
     if (animate) {
       if (!Animate(f)) break;
     } else {
       f.pictures += keys - 1;
+      f.Beep(keys);
       f.Draw();
     }
   }

@@ -81,6 +81,8 @@ void Model::Clear() {
   Cell blank;
   blank.glyph = FindGlyph(U' ').bits;
   cells_.fill(blank);
+  for (std::uint64_t& writes : row_writes_)
+    ++writes;
   column_ = 0;
   row_ = 0;
   changed_.MarkAll();
@@ -138,6 +140,7 @@ void Model::Write(char32_t ch, const std::uint8_t* glyph, int width) {
   // after each one.
   const int row = row_, column = column_, last = column + width - 1;
   const std::uint8_t colour = colour_;
+  ++row_writes_[row];
   Cell* const line = &cells_[row * kColumns];
   // A full-width character the new cells cut in two loses its other half too; the cells
   // between are written over.
@@ -206,6 +209,21 @@ void Model::PutAnew(char32_t ch) {
 }
 
 void Model::PutText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  // A text that begins past the row's end begins the next row, as its first character would.
+  if (column_ >= kColumns) NewLine();
+  if (column_ < 0) column_ = 0;
+  // The same text printed here before in this colour, and nothing of the row written since:
+  // all of it stands as it is.
+  const int row = row_, column = column_;
+  const bool kept = row >= 0 && row < kRows && utf8.size() <= kPrintedBytes;
+  Printed* const printed = kept ? &printed_[row][column % 4] : nullptr;
+  if (kept && printed->column == column && printed->colour == colour_ &&
+      printed->writes == row_writes_[row] && printed->length == utf8.size() &&
+      std::memcmp(printed->text, utf8.data(), utf8.size()) == 0) {
+    column_ = printed->end;
+    return;
+  }
   const char* const begin = utf8.data();
   const char* const end = begin + utf8.size();
   const char* p = begin;
@@ -227,12 +245,21 @@ void Model::PutText(std::string_view utf8) {
       p = begin + pos;
     }
     // Most of what is written stands there already as it is: the position only moves on.
-    if (column_ < 0) column_ = 0;
     if (const int width = Standing(ch)) {
       column_ += width;
     } else {
       PutAnew(ch);
     }
+  }
+  // All of it on this row: each character it wrote stands (a later one never writes over an
+  // earlier one's cells), so the same print here again only moves the position on.
+  if (kept && row_ == row) {
+    printed->writes = row_writes_[row];
+    printed->column = column;
+    printed->end = column_;
+    printed->colour = colour_;
+    printed->length = static_cast<std::uint8_t>(utf8.size());
+    std::memcpy(printed->text, utf8.data(), utf8.size());
   }
 }
 

@@ -147,6 +147,22 @@ class Model {
   std::uint64_t generation_ = 0;
   Tiles changed_;
   bool tracked_ = true;
+
+  // The texts a row was last printed with, where all they wrote still stands: printed there
+  // again in the same colour, each of their characters stands already, and only the position
+  // moves on. A few a row, by their first column; a text of a row is found again only while
+  // nothing of that row was written since.
+  static constexpr std::size_t kPrintedBytes = 32;
+  struct Printed {
+    std::uint64_t writes = 0;  // the row's writes when it was printed
+    int column = -1;           // where it began; -1: none
+    int end = 0;               // the column after it
+    std::uint8_t colour = 0;
+    std::uint8_t length = 0;
+    char text[kPrintedBytes];
+  };
+  std::array<std::array<Printed, 4>, kRows> printed_{};
+  std::array<std::uint64_t, kRows> row_writes_{};  // cells written in each row, ever
 };
 
 // Appends the UTF-8 form of one character.

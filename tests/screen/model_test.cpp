@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "screen/backend.h"
@@ -229,6 +231,75 @@ TEST_F(Ops, ClearErasesTextAndGraphics) {
     EXPECT_EQ(m().RowText(r), "");
   EXPECT_EQ(m().column(), 0);
   EXPECT_EQ(m().row(), 0);
+}
+
+// Whether two models hold the same: every cell, the text position and colour, and with
+// graphics, every pixel of the graphics.
+::testing::AssertionResult SameModel(const Model& a, const Model& b, bool graphics = false) {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell &x = a.At(column, row), &y = b.At(column, row);
+      if (x.ch != y.ch || x.colour != y.colour || x.part != y.part || x.glyph != y.glyph) {
+        return ::testing::AssertionFailure()
+               << "cell " << column << "," << row << ": '" << a.RowText(row) << "' against '"
+               << b.RowText(row) << "'";
+      }
+    }
+  }
+  for (int y = 0; graphics && y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (a.GraphicsPixel(x, y) != b.GraphicsPixel(x, y))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+    }
+  }
+  if (a.column() != b.column() || a.row() != b.row() || a.colour() != b.colour()) {
+    return ::testing::AssertionFailure()
+           << "position " << a.column() << "," << a.row() << " colour " << int{a.colour()}
+           << " against " << b.column() << "," << b.row() << " colour " << int{b.colour()};
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A text printed whole, on a model that tracks its tiles or on one that does not (a kept game
+// played back), leaves just what its characters put one by one leave, however often the same
+// text comes back to the same place, and whatever was drawn over it in between.
+TEST(Text, PrintedWholeOrUntrackedItIsItsCharactersOneByOne) {
+  std::mt19937 random(7);
+  const auto any = [&random](int below) {
+    return std::uniform_int_distribution<int>(0, below - 1)(random);
+  };
+  const std::string texts[] = {
+      "移動する",       "  円盤の棒番号",     "     ",    "x",    "回目", "",
+      "（２から５枚）", std::string(33, ' '), "\xE7\xA7", "Ａb１"};
+  const struct {
+    int column, row;
+  } places[] = {{66, 5}, {66, 6}, {67, 5},  {75, 16}, {79, 16}, {80, 10},
+                {-3, 2}, {0, 23}, {78, 23}, {0, 24},  {70, 3}};
+  Model whole, untracked, one_by_one;
+  untracked.Untracked();
+  for (int step = 0; step < 3000; ++step) {
+    const int op = any(12);
+    const auto colour = static_cast<std::uint8_t>(any(3));
+    for (Model* m : {&whole, &untracked, &one_by_one}) {
+      if (op == 0) {
+        m->FillBox(520, 40, 560 + colour, 60, colour);
+      } else if (op == 1 && step % 50 == 0) {
+        m->Clear();
+      } else {
+        m->Locate(places[op % std::size(places)].column, places[op % std::size(places)].row);
+        m->SetColour(colour);
+      }
+    }
+    if (op < 2) continue;
+    const std::string& text = texts[any(static_cast<int>(std::size(texts)))];
+    whole.PutText(text);
+    untracked.PutText(text);
+    for (std::size_t at = 0; at < text.size();)
+      one_by_one.Put(NextUtf8(text, at));
+    ASSERT_TRUE(SameModel(whole, one_by_one)) << "step " << step << ", '" << text << "'";
+    ASSERT_TRUE(SameModel(untracked, one_by_one)) << "step " << step << ", '" << text << "'";
+  }
+  EXPECT_TRUE(SameModel(untracked, one_by_one, true));
 }
 
 TEST(Val, NumberTheTextBeginsWith) {

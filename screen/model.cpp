@@ -29,10 +29,10 @@ bool AllAre(const std::uint8_t* p, int n, std::uint8_t c) {
 }
 
 // Sets h rows of w bytes from p (rows kWidth apart) to c. A box's rows are short (a disk is a
-// few dozen pixels, an outline's side one), where a call of memset a row costs more than the
-// bytes: sixteen or eight at a time, the last ones of a row overlapping those before.
+// hundred pixels at most, an outline's side one), where a call of memset a row costs more than
+// the bytes: sixteen, eight or four at a time, the last ones of a row overlapping those before.
 void FillRows(std::uint8_t* p, int w, int h, std::uint8_t c) {
-  if (w >= 64) {
+  if (w > 128) {
     for (int y = 0; y < h; ++y, p += kWidth)
       std::memset(p, c, w);
   } else if (w >= 16) {
@@ -63,6 +63,22 @@ void FillRows(std::uint8_t* p, int w, int h, std::uint8_t c) {
       p[w / 2] = c;
     }
   }
+}
+
+// Whether the n bytes from a and from b are the same; eight at a time, as a short text is
+// compared faster here than by a call.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 bool SameCell(const Cell& a, const Cell& b) {
@@ -220,7 +236,7 @@ void Model::PutText(std::string_view utf8) {
   Printed* const printed = kept ? &printed_[row][column % 4] : nullptr;
   if (kept && printed->column == column && printed->colour == colour_ &&
       printed->writes == row_writes_[row] && printed->length == utf8.size() &&
-      std::memcmp(printed->text, utf8.data(), utf8.size()) == 0) {
+      SameBytes(printed->text, utf8.data(), utf8.size())) {
     column_ = printed->end;
     return;
   }

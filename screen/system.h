@@ -91,6 +91,50 @@ void WithoutEndSignals(const std::function<void()>& start);
 // descriptor is touched), from whichever thread opens the device; the program says the outcome.
 void QuietSoundLibraries();
 
+// A sleep on a connection (the display's) that another thread can end: until the connection has
+// something to read, a time passes, or Wake is called. Made with a descriptor of its own for the
+// wake-up; where that cannot be had it cannot wait (ready() is false).
+class ConnectionWait {
+ public:
+  ConnectionWait();
+  ~ConnectionWait();
+  ConnectionWait(const ConnectionWait&) = delete;
+  ConnectionWait& operator=(const ConnectionWait&) = delete;
+
+  bool ready() const { return wake_ >= 0; }
+  // Sleeps until the connection's descriptor has something to read (true), or the milliseconds
+  // pass (-1: for ever; 0: one look) or Wake comes (false for both).
+  bool Wait(int connection, int milliseconds);
+  // Ends the sleep in progress, or the next one, at once; from any thread.
+  void Wake();
+
+ private:
+  int wake_ = -1;
+};
+
+// Memory a server on this machine maps as well (the X server's shared images): readable and
+// writable by this user alone, and gone once neither side maps it any more, however the program
+// ends.
+class SharedMemory {
+ public:
+  SharedMemory() = default;
+  ~SharedMemory();
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+
+  // Makes a block of this many bytes, mapped here; false when none can be had.
+  bool Make(std::size_t bytes);
+  // The name the server maps it by, and where it is mapped here.
+  int id() const { return id_; }
+  char* data() const { return data_; }
+  // The server has mapped it (or never will): from now on it goes with the last mapping.
+  void Release();
+
+ private:
+  int id_ = -1;
+  char* data_ = nullptr;
+};
+
 // Whether another program keeps its game in this folder now, and which process it is (0 when it
 // did not say). Asks without taking the folder from it.
 bool KeptElsewhere(const std::string& folder, long& pid);

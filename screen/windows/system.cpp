@@ -57,6 +57,20 @@ void WithoutEndSignals(const std::function<void()>& start) {
 // Windows' sound drivers say nothing on stderr.
 void QuietSoundLibraries() {}
 
+// Windows has no X server to wait on or to share pixels with: SDL waits and presents there.
+ConnectionWait::ConnectionWait() = default;
+ConnectionWait::~ConnectionWait() = default;
+bool ConnectionWait::Wait(int, int) {
+  return false;
+}
+void ConnectionWait::Wake() {}
+
+SharedMemory::~SharedMemory() = default;
+bool SharedMemory::Make(std::size_t) {
+  return false;
+}
+void SharedMemory::Release() {}
+
 }  // namespace screen
 
 // The descriptors the stderr quieting uses (screen/units/descriptor.h), the C runtime's: nowhere

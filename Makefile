@@ -202,7 +202,7 @@ INSTALL_BUILD ?= build-release
 PACKAGE_BUILD ?= build-package
 # What making the package needs besides the game's packages (debian/control's Build-Depends),
 # and what checking it needs.
-PACKAGE_PACKAGES := dpkg-dev debhelper file libx11-dev libxcb1-dev pkgconf
+PACKAGE_PACKAGES := dpkg-dev debhelper file libx11-dev libxcb1-dev libxext-dev pkgconf
 TEST_PACKAGES += desktop-file-utils appstream lintian man-db groff-base devscripts autopkgtest \
                  xauth mmdebstrap
 # The strip of make install, as Debian's dh_strip strips.

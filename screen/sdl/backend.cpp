@@ -20,6 +20,13 @@ int WaitMilliseconds(double seconds) {
   return static_cast<int>(std::clamp(ms, 1.0, 1000000.0));
 }
 
+// A wait for a flash's end in whole milliseconds rounded up, so that one wake-up ends it: one a
+// hair short would find it still showing and wait a millisecond more.
+int FlashMilliseconds(double seconds) {
+  const double ms = std::ceil(seconds * 1000.0);
+  return static_cast<int>(std::clamp(ms, 1.0, 1000000.0));
+}
+
 }  // namespace
 
 // SDL's waits are whole milliseconds: a shorter lead is waited for with the next.
@@ -52,6 +59,7 @@ void SdlBackend::AskToEnd() {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
+  video_.WakeUp();  // where the window waits itself, SDL's queue wakes nothing
 }
 
 void SdlBackend::Beep() {
@@ -80,7 +88,7 @@ void SdlBackend::Sleep(double seconds, bool /*key_ends*/) {
   const bool showing = flash_ends_ >= 0;
   const double flash = FlashLeft();  // one look at the clock: the end it finds is shown first
   if (showing && flash < 0) return;  // to be shown before any wait
-  WaitFor(WaitMilliseconds(flash > 0 ? std::min(seconds, flash) : seconds));
+  WaitFor(flash > 0 && flash < seconds ? FlashMilliseconds(flash) : WaitMilliseconds(seconds));
   FlashLeft();
 }
 
@@ -88,11 +96,20 @@ void SdlBackend::SleepUntilEvent() {
   const bool showing = flash_ends_ >= 0;
   const double flash = FlashLeft();
   if (showing && flash < 0) return;  // to be shown before the wait, which may be for ever
-  WaitFor(flash > 0 ? WaitMilliseconds(flash) : -1);
+  WaitFor(flash > 0 ? FlashMilliseconds(flash) : -1);
   FlashLeft();
 }
 
 void SdlBackend::WaitFor(int milliseconds) {
+  if (video_.CanWait()) {
+    // Asleep on the display's connection, then what came is read once. SDL_WaitEvent would
+    // read the connection over and over, and send itself an event through its second
+    // connection at every event it queued, which woke the thread once more.
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && video_.Wait(milliseconds))
+      SDL_PumpEvents();
+    HandleQueued();
+    return;
+  }
   SDL_Event event;
   const int got =
       milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
@@ -105,13 +122,22 @@ void SdlBackend::WaitFor(int milliseconds) {
 }
 
 // With one read of the display's connection: SDL_PollEvent would read it again for each event
-// and once more to find the queue empty.
+// and once more to find the queue empty. Where the window waits itself, the connection is read
+// only when something came: each wait reads what woke it, and the program's services between
+// two waits mostly find nothing new.
 void SdlBackend::PumpEvents() {
   FlashLeft();
-  SDL_PumpEvents();
+  if (!video_.CanWait() || video_.EventsWaiting()) SDL_PumpEvents();
+  HandleQueued();
+}
+
+void SdlBackend::HandleQueued() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Handle(event);
+  // What the events asked of the display (a key sets the window's user time) is sent now, so
+  // that its answer comes while the program works rather than wakes it once it sleeps.
+  video_.SendAsked();
 }
 
 void SdlBackend::OpenHelp() {

@@ -84,6 +84,8 @@ class SdlBackend final : public PacedBackend {
   // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
   // other pending one.
   void WaitFor(int milliseconds);
+  // Handles every event in SDL's queue.
+  void HandleQueued();
   void Handle(const SDL_Event& event);
   // The pointer pressed, released or moved at a point of the window, or gone from it.
   void Point(const InputEvent& input);

@@ -182,9 +182,17 @@ bool SdlVideo::Open(const char* title, const StartSettings& settings, std::strin
     // it was made at.
     SDL_PumpEvents();
   }
-  // The picture is scaled straight into the window's own surface, so that a present sends the
-  // X server only the parts that changed.
-  bool surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
+  // The picture is scaled straight into the window's own pixels, so that a present sends the X
+  // server only the parts that changed. On an X server on this machine whose pixels are
+  // 0xRRGGBB, into pixels shared with it: a present sends the changed parts and waits for
+  // nothing, where SDL's surface waits for a round trip after each.
+  bool surface = false;
+  if (x11_ != nullptr && x11_->StartSharing()) {
+    show_own_ = shared_ = true;
+    surface = true;
+  } else {
+    surface = window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
+  }
   if (!surface && x11_ != nullptr && x11_->StartShowing()) {
     // A format SDL's surface cannot have (an 8-bit or a 30-bit screen): shown converted.
     show_own_ = true;
@@ -246,9 +254,21 @@ SDL_Surface* SdlVideo::Target(int& width, int& height) {
     if (real_width_ <= 0 || real_height_ <= 0) return nullptr;
     if (own_ == nullptr || own_->w != real_width_ || own_->h != real_height_) {
       if (own_ != nullptr) SDL_FreeSurface(own_);
+      own_ = nullptr;
       surface_ = nullptr;  // all of it drawn anew
-      own_ =
-          SDL_CreateRGBSurfaceWithFormat(0, real_width_, real_height_, 32, SDL_PIXELFORMAT_RGB888);
+      int pitch = 0;
+      std::uint32_t* pixels =
+          shared_ ? x11_->SharedPixels(real_width_, real_height_, pitch) : nullptr;
+      if (pixels != nullptr) {
+        own_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, real_width_, real_height_, 32, pitch * 4,
+                                                  SDL_PIXELFORMAT_RGB888);
+      } else {
+        // No memory to share at this size: shown through the connection from now on.
+        if (shared_ && !x11_->StartShowing()) return nullptr;
+        shared_ = false;
+        own_ = SDL_CreateRGBSurfaceWithFormat(0, real_width_, real_height_, 32,
+                                              SDL_PIXELFORMAT_RGB888);
+      }
     }
     surface = own_;
   } else {
@@ -262,7 +282,12 @@ SDL_Surface* SdlVideo::Target(int& width, int& height) {
 }
 
 void SdlVideo::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts) {
-  if (show_own_) {
+  if (shared_) {
+    std::vector<Rect> rects;
+    for (const SDL_Rect& part : parts)
+      rects.push_back(Rect{part.x, part.y, part.w, part.h});
+    x11_->ShowShared(rects);
+  } else if (show_own_) {
     std::vector<Rect> rects;
     for (const SDL_Rect& part : parts)
       rects.push_back(Rect{part.x, part.y, part.w, part.h});
@@ -281,7 +306,10 @@ void SdlVideo::Present() {
   if (surface == nullptr) return;
   const Tiles changed = shown_->TakeChanged();
   const Placement place = PlacePicture(width, height, fit_);
-  if (damaged_ || surface != surface_ || place.rect != place_) {
+  const bool all = damaged_ || surface != surface_ || place.rect != place_;
+  // Shared pixels are written once the server has read what the last present sent.
+  if (shared_ && (all || changed.any())) x11_->Settle();
+  if (all) {
     // All of it, on a black surround.
     FillSurround(surface, place.rect);
     Draw(surface, place, Rect{0, 0, kWidth, kHeight});

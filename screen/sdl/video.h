@@ -75,6 +75,22 @@ class SdlVideo {
   // Seconds between two refreshes of the display.
   double refresh() const { return refresh_; }
 
+  // Whether the window waits for its events itself, on the display's connection (an X
+  // server's), rather than in SDL_WaitEvent.
+  bool CanWait() const { return x11_ != nullptr && x11_->CanWait(); }
+  // Sleeps until an event is there (true), the milliseconds pass (-1: for ever) or WakeUp comes.
+  bool Wait(int milliseconds) { return x11_->Wait(milliseconds); }
+  // Ends a Wait in progress, or the next one; from any thread.
+  void WakeUp() {
+    if (CanWait()) x11_->WakeUp();
+  }
+  // Whether an event waits to be handled (where the window waits itself).
+  bool EventsWaiting() { return x11_->EventsWaiting(); }
+  // Sends what handling the events asked of the display, where the window waits itself.
+  void SendAsked() {
+    if (CanWait()) x11_->SendAsked();
+  }
+
   // Shows the model: the tiles it marked changed, composed, scaled and sent; or all of it on a
   // black surround when the window was damaged or its size or surface changed.
   void Present();
@@ -115,8 +131,11 @@ class SdlVideo {
   std::unique_ptr<X11Window> x11_;
   int real_width_ = 0, real_height_ = 0;  // 0: as SDL has it
   bool fullscreen_ = false;               // full screen asked of the window manager, not SDL
-  SDL_Surface* own_ = nullptr;            // the target where the window's format is not SDL's
+  // The target where the window's pixels are shared with the X server, or where its format is
+  // not SDL's (shown converted).
+  SDL_Surface* own_ = nullptr;
   bool show_own_ = false;
+  bool shared_ = false;  // own_'s pixels are shared with the server
   // The composed picture, ARGB, brought up to date tile by tile where the scale is no whole
   // multiple or SDL converts: left unwritten, and so costing no memory, at whole multiples
   // into pixels 0xRRGGBB, which a band of rows at a time serves.

@@ -21,6 +21,7 @@ std::string WhyNoX11Display(const std::string&, const std::string& sdl_error) {
   return "no display available (" + sdl_error + ")";
 }
 
+X11Window::X11Window() = default;
 X11Window::~X11Window() = default;
 
 bool X11Window::Attach(SDL_Window*) {
@@ -38,5 +39,29 @@ bool X11Window::StartShowing() {
 }
 
 void X11Window::Show(const std::uint32_t*, int, int, int, const std::vector<Rect>&) {}
+
+struct X11Window::Shared {};
+
+bool X11Window::StartSharing() {
+  return false;
+}
+
+std::uint32_t* X11Window::SharedPixels(int, int, int&) {
+  return nullptr;
+}
+
+void X11Window::FreeShared() {}
+void X11Window::ShowShared(const std::vector<Rect>&) {}
+void X11Window::Settle() {}
+
+bool X11Window::Wait(int) {
+  return false;
+}
+
+bool X11Window::EventsWaiting() {
+  return false;
+}
+
+void X11Window::SendAsked() {}
 
 }  // namespace screen

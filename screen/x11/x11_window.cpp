@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <algorithm>
 #include <bit>
@@ -22,7 +23,35 @@ Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
+// While shared memory is attached: whether the server refused the attach request, whose number
+// this is; any other error goes to the handler before.
+unsigned long g_attach_request = 0;
+bool g_attach_refused = false;
+XErrorHandler g_before = nullptr;
+
+int OnAttachError(Display* display, XErrorEvent* error) {
+  if (error->serial == g_attach_request) {
+    g_attach_refused = true;
+    return 0;
+  }
+  return g_before != nullptr ? g_before(display, error) : 0;
+}
+
+// Whether the display is on this machine, where the server maps memory by the id given: a
+// display named by its number alone, or by its socket (an ssh-forwarded display is a network
+// one, whose server is on another machine).
+bool LocalDisplay(const char* name) {
+  if (name == nullptr) return false;
+  return name[0] == ':' || name[0] == '/' || std::strncmp(name, "unix:", 5) == 0;
+}
+
 }  // namespace
+
+struct X11Window::Shared {
+  SharedMemory memory;
+  XShmSegmentInfo segment{};
+  XImage* image = nullptr;
+};
 
 std::string WhyNoX11Display(const std::string& name, const std::string& sdl_error) {
   // Connected once more, what the server or Xlib says of the refusal is kept to be told.
@@ -45,7 +74,10 @@ std::string WhyNoX11Display(const std::string& name, const std::string& sdl_erro
   return "nothing answers on the display " + name;
 }
 
+X11Window::X11Window() = default;
+
 X11Window::~X11Window() {
+  FreeShared();
   if (image_ != nullptr) {
     auto* image = static_cast<XImage*>(image_);
     image->data = nullptr;  // data_'s
@@ -196,6 +228,130 @@ void X11Window::Show(const std::uint32_t* pixels, int width, int height, int pit
               static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
   }
   XFlush(display);
+}
+
+}  // namespace screen
+
+namespace screen {
+
+bool X11Window::StartSharing() {
+  if (display_ == nullptr) return false;
+  Display* display = AsDisplay(display_);
+  if (!LocalDisplay(DisplayString(display)) || !XShmQueryExtension(display)) return false;
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(display, window_, &a) == 0 || a.visual == nullptr) return false;
+  const bool native =
+      (ImageByteOrder(display) == LSBFirst) == (std::endian::native == std::endian::little);
+  if (a.depth != 24 || a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
+      a.visual->blue_mask != 0xFF || !native)
+    return false;
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  int bits = 0;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == a.depth) bits = formats[i].bits_per_pixel;
+  }
+  if (formats != nullptr) XFree(formats);
+  if (bits != 32) return false;
+  visual_ = a.visual;
+  depth_ = a.depth;
+  if (gc_ == nullptr) gc_ = XCreateGC(display, window_, 0, nullptr);
+  return gc_ != nullptr;
+}
+
+std::uint32_t* X11Window::SharedPixels(int width, int height, int& pitch) {
+  FreeShared();
+  if (display_ == nullptr || gc_ == nullptr || width <= 0 || height <= 0) return nullptr;
+  Display* display = AsDisplay(display_);
+  auto shared = std::make_unique<Shared>();
+  XImage* image = XShmCreateImage(display, static_cast<Visual*>(visual_), depth_, ZPixmap, nullptr,
+                                  &shared->segment, width, height);
+  if (image == nullptr) return nullptr;
+  shared->image = image;
+  if (!shared->memory.Make(static_cast<std::size_t>(image->bytes_per_line) * height)) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  shared->segment.shmid = shared->memory.id();
+  shared->segment.shmaddr = image->data = shared->memory.data();
+  shared->segment.readOnly = True;  // the server only reads it
+  // Attached and waited for, to know whether the server could map it at all.
+  g_attach_refused = false;
+  g_attach_request = NextRequest(display);
+  g_before = XSetErrorHandler(OnAttachError);
+  const bool attached = XShmAttach(display, &shared->segment) != 0;
+  XSync(display, False);
+  XSetErrorHandler(g_before);
+  g_before = nullptr;
+  // Mapped on both sides now (or never on the server's): it goes with the last mapping.
+  shared->memory.Release();
+  if (!attached || g_attach_refused) {
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  pitch = image->bytes_per_line / 4;
+  auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
+  shared_ = std::move(shared);
+  put_pending_ = false;
+  return pixels;
+}
+
+void X11Window::FreeShared() {
+  if (shared_ == nullptr) return;
+  // The server reads what was put before it detaches, and keeps its own mapping until then.
+  XShmDetach(AsDisplay(display_), &shared_->segment);
+  shared_->image->data = nullptr;  // the shared memory's
+  XDestroyImage(shared_->image);
+  shared_.reset();
+  put_pending_ = false;
+}
+
+void X11Window::ShowShared(const std::vector<Rect>& parts) {
+  if (shared_ == nullptr) return;
+  Display* display = AsDisplay(display_);
+  XImage* image = shared_->image;
+  for (const Rect& part : parts) {
+    const int x = std::max(part.x, 0), y = std::max(part.y, 0);
+    const int w = std::min(part.x + part.w, image->width) - x;
+    const int h = std::min(part.y + part.h, image->height) - y;
+    if (w <= 0 || h <= 0) continue;
+    XShmPutImage(display, window_, static_cast<GC>(gc_), image, x, y, x, y,
+                 static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    last_put_ = NextRequest(display) - 1;
+    put_pending_ = true;
+  }
+  XFlush(display);
+  sent_ = NextRequest(display);
+}
+
+void X11Window::Settle() {
+  if (!put_pending_) return;
+  put_pending_ = false;
+  Display* display = AsDisplay(display_);
+  // Every event and reply tells the last request the server had done when it sent it.
+  if (static_cast<long>(LastKnownRequestProcessed(display) - last_put_) >= 0) return;
+  XSync(display, False);
+}
+
+bool X11Window::Wait(int milliseconds) {
+  Display* display = AsDisplay(display_);
+  XFlush(display);  // which reads what came, too
+  sent_ = NextRequest(display);
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  return wait_.Wait(ConnectionNumber(display), milliseconds);
+}
+
+bool X11Window::EventsWaiting() {
+  Display* display = AsDisplay(display_);
+  return XEventsQueued(display, QueuedAlready) > 0 || wait_.Wait(ConnectionNumber(display), 0);
+}
+
+void X11Window::SendAsked() {
+  Display* display = AsDisplay(display_);
+  if (NextRequest(display) == sent_) return;
+  XFlush(display);
+  sent_ = NextRequest(display);
 }
 
 }  // namespace screen

@@ -1,15 +1,20 @@
 // What SDL does not tell or do for a window on an X server: the size it really has, full screen
 // asked of the window manager without waiting on it (SDL's own maps a window as a window first,
-// then waits for the window manager to change it), and a way to show pixels in a window whose
-// format SDL's own surface cannot have (an 8-bit or a 30-bit screen). Where there is no X
+// then waits for the window manager to change it), a way to show pixels in a window whose format
+// SDL's own surface cannot have (an 8-bit or a 30-bit screen), pixels shared with the server
+// that a present sends without waiting for it (SDL's waits for a round trip after each), and a
+// sleep on the display's connection that SDL's own wait does not wake itself from (it sends
+// itself an event at every event it queues while a thread waits in it). Where there is no X
 // (another system, or a build without X11) it is the null form: it follows no window.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "screen/picture.h"
+#include "screen/system.h"
 #include "screen/units/pixel_format.h"
 
 struct SDL_Window;
@@ -23,7 +28,7 @@ std::string WhyNoX11Display(const std::string& name, const std::string& sdl_erro
 
 class X11Window {
  public:
-  X11Window() = default;
+  X11Window();
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -48,7 +53,37 @@ class X11Window {
   void Show(const std::uint32_t* pixels, int width, int height, int pitch,
             const std::vector<Rect>& parts);
 
+  // Whether the window's pixels can be shared with the server: a local one with shared images,
+  // and a window whose pixels are 0xRRGGBB in this machine's order.
+  bool StartSharing();
+  // Pixels of this size (the window's) shared with the server, rows `pitch` pixels apart, made
+  // afresh (the last ones go); null when none can be had.
+  std::uint32_t* SharedPixels(int width, int height, int& pitch);
+  // Sends these parts of the shared pixels to the window, and returns without waiting for the
+  // server to have read them.
+  void ShowShared(const std::vector<Rect>& parts);
+  // Before the shared pixels are written again: waits until the server has read what the last
+  // ShowShared sent, unless what came from it since says it has.
+  void Settle();
+
+  // Whether it can wait on the display's connection itself (Wait, WakeUp, EventsWaiting).
+  bool CanWait() const { return display_ != nullptr && wait_.ready(); }
+  // Sends what the program asked of the server, then sleeps until an event is there to be
+  // handled (true), the milliseconds pass (-1: for ever) or WakeUp comes (false).
+  bool Wait(int milliseconds);
+  // Ends a Wait in progress, or the next one, at once; from any thread.
+  void WakeUp() { wait_.Wake(); }
+  // Whether an event is there to be handled: read already, or waiting on the connection.
+  bool EventsWaiting();
+  // Sends what the program asked of the server since it last sent (handling a key asks it to
+  // set the window's user time), so that the answers come while the program works rather than
+  // wake it once it sleeps.
+  void SendAsked();
+
  private:
+  struct Shared;  // the shared image and its memory
+  void FreeShared();
+
   void* display_ = nullptr;  // Display*
   unsigned long window_ = 0;
   void* visual_ = nullptr;  // Visual*
@@ -59,6 +94,11 @@ class X11Window {
   void* image_ = nullptr;  // XImage*, over data_
   std::vector<char> data_;
   PixelFormat format_;
+  std::unique_ptr<Shared> shared_;
+  unsigned long last_put_ = 0;  // the request of the last shared put
+  bool put_pending_ = false;    // which the server may not have read yet
+  unsigned long sent_ = 0;      // the next request when it last sent
+  ConnectionWait wait_;
 };
 
 }  // namespace screen

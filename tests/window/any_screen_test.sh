@@ -1,7 +1,8 @@
 # The game on any X screen: at depths 8 (a colour map), 15, 16 and 30 bits a pixel it shows
 # build/render's picture in the screen's colours (converted where its format is not the one
-# drawn); and without a window manager, where a full-screen request is granted by nobody, the
-# picture fills the window the game really has: --fullscreen, F11 on and F11 off.
+# drawn); on a server that shares no memory with its clients, the same picture; and without a
+# window manager, where a full-screen request is granted by nobody, the picture fills the window
+# the game really has: --fullscreen, F11 on and F11 off.
 source "$(dirname "$0")/x_session.sh"
 
 for depth in 8 15 16 30; do
@@ -24,6 +25,17 @@ for depth in 8 15 16 30; do
   x_stop
 done
 X_FUZZ=0 X_LEVELS=
+
+# A server that shares no memory with its clients (no MIT-SHM): the picture goes over the
+# connection instead, the same.
+x_start 1600x1000 24 -extension MIT-SHM
+x_launch no-shm "$BUILD_DIR/karometteran"
+x_play no-shm-deal "3"
+x_play no-shm-lifted "1"
+x_play no-shm-moved "3"
+x_type 9
+x_ended 5 || fail "no shared memory: command 9 did not end the game"
+x_stop
 
 # No window manager: SDL takes full screen as granted, the window keeps its size.
 x_start 1600x1000

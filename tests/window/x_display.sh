@@ -32,15 +32,17 @@ x_wait_until() {
   return 0
 }
 
-# x_start [WIDTHxHEIGHT] [DEPTH]: a fresh Xvfb display (1600x1000, depth 24 unless told) on a
-# free display number; sets X_PID and exports DISPLAY. Exits when no server starts.
+# x_start [WIDTHxHEIGHT] [DEPTH] [XVFB_ARG]...: a fresh Xvfb display (1600x1000, depth 24 unless
+# told; the further arguments are the server's) on a free display number; sets X_PID and exports
+# DISPLAY. Exits when no server starts.
 # -noreset: by default the server resets whenever its last client leaves (a game that ended, an
 # xdotool call), and a program that connects during the reset is refused; on a loaded machine
 # that window is wide enough for the next game to find "no display".
 x_start() {
   local size=${1:-1600x1000} depth=${2:-24}
+  shift $(($# < 2 ? $# : 2))
   rm -f "$X_WORK/display"  # a number left by an earlier server is no sign of this one
-  Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset 3>"$X_WORK/display" \
+  Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset "$@" 3>"$X_WORK/display" \
     2>"$X_WORK/xvfb.log" &
   X_PID=$!
   x_pids+=("$X_PID")

@@ -200,9 +200,10 @@ x_threads() {
 cpu_ns() { cut -d ' ' -f 1 "/proc/$1/task/$1/schedstat"; }
 
 # The system call in which the program's main thread waits for a key: a poll with no time-out
-# (SDL's wait for an event). A paced pause waits in one with a time-out, and the wait for the
-# kept game's writer in another call, neither of them a read. Empty where another system stands
-# between (Wine): then a poll with a time-out alone is taken for no read.
+# (the window's wait for an event, on the display's connection). A paced pause waits in one with
+# a time-out, and the wait for the kept game's writer in another call, neither of them a read.
+# Empty where another system stands between (Wine): then a poll with a time-out alone is taken
+# for no read.
 X_READ_CALL=7
 
 # x_in_read PID: whether the main thread waits as a read does.

@@ -1,7 +1,8 @@
 # Finishes the page's folder: the script's modules written in with the addresses they import
 # each other by and minified (comments and spaces out, by the closure compiler CLOSURE), the
-# version from the files' contents, index.html and the service worker written with it, and a
-# gzip (and brotli) copy of every file but the icons beside it.
+# version from the files' contents, index.html (without its comments) and the service worker
+# written with it, and a gzip (and brotli) copy of every file but the icons beside it; then what
+# a first visit transfers (the gzip copies and the icons) is said beside the page's 90 KiB.
 #   cmake -DDIR=... -DVERSIONED=a,b -DUNVERSIONED=c,d -DMODULES=e,f -DENTRY=g -DSOURCE=web
 #         -DGZIP=... [-DBROTLI=...] -DCLOSURE=... -DSTAMP=... -P finish_page.cmake
 string(REPLACE "," ";" VERSIONED "${VERSIONED}")
@@ -73,6 +74,10 @@ foreach(file ${UNVERSIONED})
 endforeach()
 string(REPLACE ";" " " FILE_LIST "${files}")
 configure_file(${SOURCE}/index.html.in ${DIR}/index.html @ONLY)
+# Its comments are the source's, for its reader: the page goes without them.
+file(READ ${DIR}/index.html page)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" page "${page}")
+file(WRITE ${DIR}/index.html "${page}")
 configure_file(${SOURCE}/sw.js.in ${DIR}/sw.js.full @ONLY)
 file(READ ${DIR}/sw.js.full worker)
 file(REMOVE ${DIR}/sw.js.full)
@@ -91,4 +96,20 @@ foreach(file index.html sw.js ${VERSIONED} ${MODULES} ${UNVERSIONED})
     execute_process(COMMAND ${BROTLI} -q 11 -k -f ${DIR}/${file} COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
+set(sent 0)
+foreach(file index.html sw.js ${VERSIONED} ${MODULES} ${UNVERSIONED})
+  set(copy ${DIR}/${file}.gz)
+  if(file MATCHES "[.]png$")
+    set(copy ${DIR}/${file})
+  endif()
+  file(SIZE ${copy} size)
+  math(EXPR sent "${sent} + ${size}")
+endforeach()
+math(EXPR tenths "${sent} * 10 / 1024")
+string(REGEX REPLACE "(.)$" ".\\1" kib "${tenths}")
+if(sent GREATER 92160)
+  message(WARNING "the page is ${kib} KiB gzipped (${sent} bytes), over its 90 KiB")
+else()
+  message(STATUS "the page: ${kib} KiB gzipped (${sent} bytes) of its 90 KiB")
+endif()
 file(TOUCH ${STAMP})

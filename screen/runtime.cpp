@@ -215,7 +215,7 @@ void $PsLINE(float x1, float y1, screen::Relative relative, float x2, float y2, 
 void $PsPRINTs() {}
 void $PsPRINTend() {}
 
-void $PsPRINT5(std::string_view text, screen::Separator separator) {
+void $PsPRINT5(const std::string_view& text, screen::Separator separator) {
   const screen::Drawing drawing;
   g_model.PutText(text);
   screen::Separate(separator);

@@ -80,7 +80,10 @@ void $PsPRINTend();
 
 // The separator after the item: kSameLine leaves the position right behind it, kNextZone moves
 // to the next 14-column zone, kNewLine (on a statement's last item) to column 0 of the next row.
-void $PsPRINT5(std::string_view text, screen::Separator separator);
+// The text is a view taken by reference: by value, a print would have on the page the type of
+// the hint's call (a text made of two numbers), and the check of what can wait there
+// (tests/web/asyncify_test.mjs) would take that call for one that may print, and so wait.
+void $PsPRINT5(const std::string_view& text, screen::Separator separator);
 void $PsPRINT4(float number, screen::Separator separator);
 
 // Constant text (the literal itself: a text the program's life long, never copied), n spaces,

@@ -308,7 +308,7 @@ void SdlVideo::Present() {
   const Placement place = PlacePicture(width, height, fit_);
   const bool all = damaged_ || surface != surface_ || place.rect != place_;
   // Shared pixels are written once the server has read what the last present sent.
-  if (shared_ && (all || changed.any())) x11_->Settle();
+  if (shared_ && (all || changed.any() || flash_changed_)) x11_->Settle();
   if (all) {
     // All of it, on a black surround.
     FillSurround(surface, place.rect);

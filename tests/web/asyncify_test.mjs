@@ -25,6 +25,11 @@ const LIBRARY_ONLY = [/^std::terminate/, /^operator\\20new/, /^std::__2::__libcp
   /^__fseek/, /^__vfprintf_internal$/, /^printf_core$/, /^pop_arg$/, /^std::__2::system_error::/,
   /^std::__2::error_category::/, /^__dynamic_cast$/, /^__cxa_can_catch$/,
   /^__cxxabiv1::/, /^std::__2::shared_ptr<solver::/, /^std::__2::__shared_weak_count::/];
+// Calls through the table whose target the program itself names: the hint key's one call is of
+// the hint the program hands the runtime at its start (game/hint.*), which counts instead, with
+// whatever it calls. A new function pointer of the program's belongs here, or it counts as any
+// function of its type.
+const PROGRAM_POINTERS = [[/^screen::HintKey\\28/, /^NextMoveHint\\28/]];
 // Functions the optimiser merged from the libraries' own take what differed as a table index
 // among their arguments, which is one of those.
 const MERGED = /^byn\$mgfn-shared\$std::/;
@@ -114,8 +119,10 @@ h.run(async () => {
     changed = false;
     for (const [id, f] of functions) {
       if (via.has(id)) continue;
-      const indirect = [...LIBRARY_ONLY, MERGED].some((r) => r.test(f.name ?? '')) ? [] : f.indirect;
-      const callees = [...f.calls, ...indirect.flatMap((sig) => tableBySig.get(sig) ?? [])];
+      const named = PROGRAM_POINTERS.find(([caller]) => caller.test(f.name ?? ''));
+      const indirect = named || [...LIBRARY_ONLY, MERGED].some((r) => r.test(f.name ?? '')) ? [] : f.indirect;
+      const targets = named ? [...functions].filter(([, g]) => named[1].test(g.name ?? '')).map(([t]) => t) : [];
+      const callees = [...f.calls, ...targets, ...indirect.flatMap((sig) => tableBySig.get(sig) ?? [])];
       const waiting = callees.find((c) => via.has(c));
       if (waiting !== undefined) {
         via.set(id, waiting);
@@ -140,6 +147,11 @@ h.run(async () => {
   }
   h.check(listed > 50, `the list names ${listed} of the program's functions`);
   h.check(waiting.length === 0, waiting.length === 0 ? 'none of them can wait' : waiting.join('\n'));
+  for (const [caller, target] of PROGRAM_POINTERS) {
+    const found = [...functions.values()].filter((f) => caller.test(f.name ?? '') || target.test(f.name ?? ''));
+    h.check(found.some((f) => target.test(f.name ?? '')),
+        `the program's pointer of ${caller} reaches ${target}, a function of the program`);
+  }
   const main = [...functions].find(([, f]) => f.name === 'main');
   h.check(main && via.has(main[0]), 'main can wait, as the analysis must find');
 });

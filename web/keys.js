@@ -11,6 +11,7 @@
 export function makeKeys({program, state, contract, toProgram, gesture, woken}) {
   const typing = document.getElementById('typing');
   const canvas = document.getElementById('screen');
+  const root = document.documentElement;
 
   function delivered(dropped) {
     if (dropped >= 0) state.keysDropped = dropped;
@@ -58,6 +59,11 @@ export function makeKeys({program, state, contract, toProgram, gesture, woken}) 
     // browser keeps its own use of it meanwhile.
     if (contract() && !types && nameOf(event.code, event.key) < 0) return;
     if (contract() || types) event.preventDefault();
+    // A keyboard is there: the line and the help name its keys, even where touch is used too.
+    if (!root.classList.contains('keyed')) {
+      root.classList.add('keyed');
+      document.dispatchEvent(new Event('controlschanged'));
+    }
     pressKey(event.code, event.key, event.repeat);
   });
 

@@ -25,10 +25,11 @@ export function makeStatus({keep, toGame}) {
   let words = null;
   let flashTimer = 0;
 
-  // Played by touch, the line names the on-screen keys and buttons instead of the keyboard's.
+  // Played by touch (and no keyboard's key pressed since), the line names the on-screen keys and
+  // buttons instead of the keyboard's.
   function say() {
     if (!words) return;
-    const w = document.documentElement.classList.contains('touch')
+    const w = document.documentElement.matches('.touch:not(.keyed)')
       ? {...words, ...words.touch}
       : words;
     const parts = [];
@@ -109,7 +110,7 @@ export function makeStatus({keep, toGame}) {
     if (flashBox.checked !== state.flash) toggleFlash();
   });
   document.addEventListener('notkept', notKept);
-  document.addEventListener('touchused', say);
+  document.addEventListener('controlschanged', say);
   showSwitches();
 
   return {start, toggleSound, toggleFlash, paused, program, beeped, state};

@@ -14,12 +14,18 @@ export function makeTouch({keys, place}) {
   function focusTyping() {
     if (!root.classList.contains('touch')) typing.focus({preventScroll: true});
   }
+  // Played by touch: the line and the help name the touch controls, until a keyboard's key is
+  // pressed (keys.js), and again at the next touch.
   function useTouch() {
+    if (root.classList.contains('keyed')) {
+      root.classList.remove('keyed');
+      document.dispatchEvent(new Event('controlschanged'));
+    }
     if (root.classList.contains('touch')) return;
     root.classList.add('touch');
     typing.blur();
     place();
-    document.dispatchEvent(new Event('touchused')); // the line and the help name the touch controls
+    document.dispatchEvent(new Event('controlschanged'));
   }
   if (window.matchMedia('(pointer: coarse)').matches) useTouch();
   window.addEventListener('touchstart', useTouch, {passive: true});

@@ -121,6 +121,25 @@ h.run(async () => {
     await page.close();
   }
 
+  // A keyboard beside the touch screen (a tablet's): once one of its keys is pressed the line
+  // and the help name the keys, and at the next touch the touch controls again.
+  const both = await h.open(browser, url, {width: 390, height: 844, touch: true});
+  await h.type(both, '3');
+  await h.settled(both);
+  const line = () => both.evaluate(() => document.getElementById('status').innerText);
+  await both.keyboard.press('4');
+  await h.settled(both);
+  const keyed = await line();
+  await both.keyboard.press('F1');
+  await both.waitForFunction(() => document.getElementById('help').open, {timeout: 5000});
+  const keyedHelp = await both.evaluate(() => document.getElementById('help').innerText);
+  await both.keyboard.press('Escape');
+  await both.tap('#status');
+  const tapped = await line();
+  h.check(/F1 遊び方 help/.test(keyed) && /\bF2\b/.test(keyedHelp) && /何かキー/.test(keyedHelp) &&
+          /タップ 遊び方/.test(tapped),
+          `a keyboard's key brings the keys' names ("${keyed}"), a touch the touch controls ("${tapped}")`);
+
   // Where the browser has no full-screen call (an iPhone's Safari), no button for it.
   const bare = await h.open(browser, url, {width: 390, height: 844, ratio: 3, touch: true, before: () => {
     delete Element.prototype.requestFullscreen;

@@ -135,9 +135,6 @@ void SdlBackend::HandleQueued() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Handle(event);
-  // What the events asked of the display (a key sets the window's user time) is sent now, so
-  // that its answer comes while the program works rather than wakes it once it sleeps.
-  video_.SendAsked();
 }
 
 void SdlBackend::OpenHelp() {

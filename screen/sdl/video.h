@@ -86,10 +86,6 @@ class SdlVideo {
   }
   // Whether an event waits to be handled (where the window waits itself).
   bool EventsWaiting() { return x11_->EventsWaiting(); }
-  // Sends what handling the events asked of the display, where the window waits itself.
-  void SendAsked() {
-    if (CanWait()) x11_->SendAsked();
-  }
 
   // Shows the model: the tiles it marked changed, composed, scaled and sent; or all of it on a
   // black surround when the window was damaged or its size or surface changed.

@@ -62,6 +62,4 @@ bool X11Window::EventsWaiting() {
   return false;
 }
 
-void X11Window::SendAsked() {}
-
 }  // namespace screen

@@ -321,8 +321,8 @@ void X11Window::ShowShared(const std::vector<Rect>& parts) {
     last_put_ = NextRequest(display) - 1;
     put_pending_ = true;
   }
-  XFlush(display);
-  sent_ = NextRequest(display);
+  XFlush(display);  // which reads what came, too
+  settled_ = NextRequest(display);
 }
 
 void X11Window::Settle() {
@@ -336,8 +336,13 @@ void X11Window::Settle() {
 
 bool X11Window::Wait(int milliseconds) {
   Display* display = AsDisplay(display_);
-  XFlush(display);  // which reads what came, too
-  sent_ = NextRequest(display);
+  // A request since everything was last sent and read may be unsent, and what answered it may
+  // have brought events that Xlib read but did not queue: both are seen to first. Without one,
+  // every read since (SDL's handling of the events) queued all that it found.
+  if (NextRequest(display) != settled_) {
+    XFlush(display);
+    settled_ = NextRequest(display);
+  }
   if (XEventsQueued(display, QueuedAlready) > 0) return true;
   return wait_.Wait(ConnectionNumber(display), milliseconds);
 }
@@ -345,13 +350,6 @@ bool X11Window::Wait(int milliseconds) {
 bool X11Window::EventsWaiting() {
   Display* display = AsDisplay(display_);
   return XEventsQueued(display, QueuedAlready) > 0 || wait_.Wait(ConnectionNumber(display), 0);
-}
-
-void X11Window::SendAsked() {
-  Display* display = AsDisplay(display_);
-  if (NextRequest(display) == sent_) return;
-  XFlush(display);
-  sent_ = NextRequest(display);
 }
 
 }  // namespace screen

@@ -75,10 +75,6 @@ class X11Window {
   void WakeUp() { wait_.Wake(); }
   // Whether an event is there to be handled: read already, or waiting on the connection.
   bool EventsWaiting();
-  // Sends what the program asked of the server since it last sent (handling a key asks it to
-  // set the window's user time), so that the answers come while the program works rather than
-  // wake it once it sleeps.
-  void SendAsked();
 
  private:
   struct Shared;  // the shared image and its memory
@@ -97,7 +93,7 @@ class X11Window {
   std::unique_ptr<Shared> shared_;
   unsigned long last_put_ = 0;  // the request of the last shared put
   bool put_pending_ = false;    // which the server may not have read yet
-  unsigned long sent_ = 0;      // the next request when it last sent
+  unsigned long settled_ = 0;   // the next request when all was sent and read
   ConnectionWait wait_;
 };
 

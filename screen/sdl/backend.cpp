@@ -52,6 +52,12 @@ bool SdlBackend::Open(const char* title, const StartSettings& settings, std::str
   title_ = title;
   UpdateTitle();
   SDL_StartTextInput();
+  // The sound's thread opens and closes the audio device beside the program's; SDL would tell
+  // each opening as an event, posted from that thread, and on X11 post with it a message to the
+  // window through its second connection, which can arrive after the window is gone at the end
+  // (BadWindow, and Xlib ends the program). The program reads no such event.
+  SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+  SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
   return true;
 }
 

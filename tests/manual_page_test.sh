@@ -54,7 +54,7 @@ if command -v man >/dev/null; then
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/man.out" 2>"$work/man.err" ||
     fail "man -l failed: $(cat "$work/man.err")"
   [ -s "$work/man.err" ] && fail "man -l warns: $(head -n 5 "$work/man.err")"
-  sed -n '/^KEYS/,/^EXIT STATUS/p' "$work/man.out" | grep -q -E '^   [A-Z]' ||
+  sed -n '/^KEYS/,/^EXIT STATUS/p' "$work/man.out" | grep -E '^   [A-Z]' >/dev/null ||
     fail "the rendered KEYS section has no subsection"
 else
   echo "man is not installed: the rendering is not checked"

@@ -456,22 +456,12 @@ SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Re
               static_cast<std::ptrdiff_t>(to.y) * pitch + to.x;
   const std::uint32_t* in = source;
   for (int y = 0; y < from.h; ++y, in += kWidth) {
+    // One row of the window repeats each pixel, the rows under it repeat that row.
     std::uint32_t* first = out + static_cast<std::ptrdiff_t>(y) * scale * pitch;
     if (scale == 1) {
       std::copy_n(in, from.w, first);
       continue;
     }
-    if (scale == 2) {
-      // Both rows written from the part's own, the commonest scale: twice as fast as the
-      // second row copied from the first.
-      std::uint32_t* below = first + pitch;
-      for (int x = 0; x < from.w; ++x) {
-        const std::uint32_t pixel = in[x];
-        first[2 * x] = first[2 * x + 1] = below[2 * x] = below[2 * x + 1] = pixel;
-      }
-      continue;
-    }
-    // One row of the window repeats each pixel, the rows under it repeat that row.
     std::uint32_t* at = first;
     for (int x = 0; x < from.w; ++x)
       at = std::fill_n(at, scale, in[x]);

@@ -456,7 +456,9 @@ SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Re
               static_cast<std::ptrdiff_t>(to.y) * pitch + to.x;
   const std::uint32_t* in = source;
   for (int y = 0; y < from.h; ++y, in += kWidth) {
-    // One row of the window repeats each pixel, the rows under it repeat that row.
+    // One row of the window repeats each pixel, the rows under it repeat that row: copied, as
+    // the window's pixels are seldom in the cache and a copy overwrites them without reading
+    // them first (writing both rows of a double-size part pixel by pixel took twice as long).
     std::uint32_t* first = out + static_cast<std::ptrdiff_t>(y) * scale * pitch;
     if (scale == 1) {
       std::copy_n(in, from.w, first);

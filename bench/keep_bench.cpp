@@ -2,9 +2,9 @@
 // (five disks a set, the smallest white disk moved onto the smallest blue one and back), each
 // kept in a journal file by the desktop's store in a folder of its own, then
 //   - the start that brings it back, beside a start with nothing kept (the median of 5);
-//   - 1,000 more keys, one prompt each: the bytes the journal grew by per prompt, and the
+//   - 4,000 more keys, one prompt each: the bytes the journal grew by per prompt, and the
 //     processor time per key of the whole process (every thread, the writer's too), the least
-//     of three rounds.
+//     of five rounds (at some 2 us a key, fewer keys and rounds left it to the machine's noise).
 // Each figure must stay flat as the game grows (within 1.2x from the shortest game to the
 // longest), and the start with the longest game kept at most 50 ms longer than a fresh one.
 //
@@ -35,8 +35,8 @@ namespace {
 
 const screen::KeepSettings kKeep{kRules, false};
 constexpr int kSizes[] = {100, 1000, 10000, 40000};
-constexpr int kMoreKeys = 1000;
-constexpr int kRounds = 3;
+constexpr int kMoreKeys = 4000;
+constexpr int kRounds = 5;
 constexpr int kStarts = 5;
 
 // A store in memory, to make the long games quickly.
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     std::ofstream(journal, std::ios::binary | std::ios::trunc) << made.file_;
     Row row{moves, made.file_.size(), 0, 0, 0, false};
     row.start = StartSeconds(folder, moves, row.came_back);
-    // The least of three rounds: the machine's other work only ever adds to a round.
+    // The least of the rounds: the machine's other work only ever adds to a round.
     for (int round = 0; round < kRounds; ++round) {
       const off_t before = FileSize(journal);
       double cpu = 0;

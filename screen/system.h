@@ -83,6 +83,12 @@ class LeanVideoStart {
   bool compose_set_ = false, bus_set_ = false;
 };
 
+// Whether a key's text is the character of its symbol, which the window can look up itself: no
+// input method is named (XMODIFIERS, SDL_IM_MODULE, IBUS_ADDRESS), none of this user's can be
+// found (IBus's address files), and the player names no compose table of their own, so that the
+// start's empty one stands (LeanVideoStart).
+bool KeysComeStraight();
+
 // Runs `start` (which starts a thread) so that neither the calling thread meanwhile nor the thread
 // started takes the signals that end the program: those are the end watch's alone.
 void WithoutEndSignals(const std::function<void()>& start);

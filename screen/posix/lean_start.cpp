@@ -16,7 +16,29 @@ bool SessionBusExists() {
   return stat((std::string(runtime) + "/bus").c_str(), &s) == 0 && S_ISSOCK(s.st_mode);
 }
 
+bool Unset(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr || *value == '\0';
+}
+
 }  // namespace
+
+bool KeysComeStraight() {
+  if (!Unset("XCOMPOSEFILE") || !Unset("SDL_IM_MODULE") || !Unset("IBUS_ADDRESS")) return false;
+  const char* modifiers = std::getenv("XMODIFIERS");
+  if (modifiers != nullptr && *modifiers != '\0' && std::string(modifiers) != "@im=none")
+    return false;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string ibus;
+  if (config != nullptr && *config == '/') {
+    ibus = std::string(config) + "/ibus/bus";
+  } else if (home != nullptr && *home != '\0') {
+    ibus = std::string(home) + "/.config/ibus/bus";
+  }
+  struct stat s {};
+  return ibus.empty() || stat(ibus.c_str(), &s) != 0;
+}
 
 LeanVideoStart::LeanVideoStart() {
   if (std::getenv("XCOMPOSEFILE") == nullptr)

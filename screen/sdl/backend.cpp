@@ -111,8 +111,10 @@ void SdlBackend::WaitFor(int milliseconds) {
     // Asleep on the display's connection, then what came is read once. SDL_WaitEvent would
     // read the connection over and over, and send itself an event through its second
     // connection at every event it queued, which woke the thread once more.
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && video_.Wait(milliseconds))
-      SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && video_.Wait(milliseconds)) {
+      ReadWhatCame();
+      return;
+    }
     HandleQueued();
     return;
   }
@@ -133,7 +135,23 @@ void SdlBackend::WaitFor(int milliseconds) {
 // two waits mostly find nothing new.
 void SdlBackend::PumpEvents() {
   FlashLeft();
-  if (!video_.CanWait() || video_.EventsWaiting()) SDL_PumpEvents();
+  if (!video_.CanWait()) {
+    SDL_PumpEvents();
+    HandleQueued();
+  } else if (video_.EventsWaiting()) {
+    ReadWhatCame();
+  } else {
+    HandleQueued();
+  }
+}
+
+// The keys the window read itself came before anything SDL has still to read, and SDL's queue
+// was empty before the read: so they are handled first, in order.
+void SdlBackend::ReadWhatCame() {
+  const bool others = video_.ReadKeys(keys_read_);
+  for (const KeyEvent& key : keys_read_)
+    Handle(key);
+  if (others) SDL_PumpEvents();
   HandleQueued();
 }
 
@@ -152,19 +170,19 @@ void SdlBackend::OpenHelp() {
   video_.ShowInstead(help_.get());
 }
 
-bool SdlBackend::HelpTakes(const SDL_Event& event, const InputEvent& input) {
+bool SdlBackend::HelpTakes(KeyEdge edge, const InputEvent& input) {
   if (!video_.showing_instead()) return false;
   switch (input.kind) {
     case InputEvent::kKeys:
     case InputEvent::kShowHelp:
-      if (event.type == SDL_KEYDOWN) help_pressed_ = true;
+      if (edge == KeyEdge::kDown) help_pressed_ = true;
       return true;
     case InputEvent::kPress:
       help_pressed_ = true;
       return true;
     case InputEvent::kRelease:
     case InputEvent::kNothing:
-      if (help_pressed_ && (event.type == SDL_KEYUP || input.kind == InputEvent::kRelease)) {
+      if (help_pressed_ && (edge == KeyEdge::kUp || input.kind == InputEvent::kRelease)) {
         video_.ShowInstead(nullptr);
         help_pressed_ = false;
         return true;
@@ -176,8 +194,24 @@ bool SdlBackend::HelpTakes(const SDL_Event& event, const InputEvent& input) {
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {
-  InputEvent input = Translate(event, translator_);
-  if (HelpTakes(event, input)) return;
+  Act(Translate(event, translator_), event.type == SDL_KEYDOWN ? KeyEdge::kDown
+                                     : event.type == SDL_KEYUP ? KeyEdge::kUp
+                                                               : KeyEdge::kNone);
+}
+
+void SdlBackend::Handle(const KeyEvent& key) {
+  if (!key.pressed) {
+    translator_.Other();
+    Act(InputEvent{}, KeyEdge::kUp);
+    return;
+  }
+  Act(TranslatePress(key.name, key.repeat, translator_), KeyEdge::kDown);
+  if (key.typed[0] != '\0')
+    Act(InputEvent{InputEvent::kKeys, translator_.Text(key.typed)}, KeyEdge::kNone);
+}
+
+void SdlBackend::Act(InputEvent input, KeyEdge edge) {
+  if (HelpTakes(edge, input)) return;
   switch (input.kind) {
     case InputEvent::kClose:  // DEPARTURE: closing the window ends the program at once
       throw ProgramEnd{0};

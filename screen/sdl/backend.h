@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "screen/sdl/input.h"
 #include "screen/sdl/video.h"
@@ -70,8 +71,10 @@ class SdlBackend final : public PacedBackend {
   }
   void ToggleFlash() { flash_ = !flash_; }
   void OpenHelp();
+  // What an event was of a key: its press, its release, or neither.
+  enum class KeyEdge { kNone, kDown, kUp };
   // Whether the help takes this event (it is shown, or it was just closed by it).
-  bool HelpTakes(const SDL_Event& event, const InputEvent& input);
+  bool HelpTakes(KeyEdge edge, const InputEvent& input);
   // Ends the beep's flash when its time is over; seconds until it is, or a negative number when
   // no flash shows.
   double FlashLeft();
@@ -84,15 +87,21 @@ class SdlBackend final : public PacedBackend {
   // Waits for one event (milliseconds, or -1 for as long as it takes) and handles it with every
   // other pending one.
   void WaitFor(int milliseconds);
+  // Reads what came where the window waits itself: the keys it read, then SDL's events.
+  void ReadWhatCame();
   // Handles every event in SDL's queue.
   void HandleQueued();
   void Handle(const SDL_Event& event);
+  // A key event the window read itself, as SDL's KEYDOWN and TEXTINPUT, or its KEYUP.
+  void Handle(const KeyEvent& key);
+  void Act(InputEvent input, KeyEdge edge);
   // The pointer pressed, released or moved at a point of the window, or gone from it.
   void Point(const InputEvent& input);
 
   SdlVideo video_;  // first in, last out: SDL itself goes with it
   std::unique_ptr<Sound> sound_;
   KeyTranslator translator_;
+  std::vector<KeyEvent> keys_read_;  // by the window itself, from one read
   std::string title_;
   RuntimeStatus status_;
   bool muted_ = false;

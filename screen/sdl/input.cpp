@@ -53,6 +53,20 @@ KeyName KeyNameOf(SDL_Scancode code) {
   return KeyName::kOther;
 }
 
+InputEvent TranslatePress(KeyName name, bool repeat, KeyTranslator& translator) {
+  KeyPress press = translator.Press(name, repeat);
+  if (press.action == WindowAction::kToggleFullScreen)
+    return InputEvent{InputEvent::kToggleFullScreen, {}};
+  if (press.action == WindowAction::kToggleWholeScale)
+    return InputEvent{InputEvent::kToggleWholeScale, {}};
+  if (press.action == WindowAction::kToggleSound) return InputEvent{InputEvent::kToggleSound, {}};
+  if (press.action == WindowAction::kToggleFlash) return InputEvent{InputEvent::kToggleFlash, {}};
+  if (press.action == WindowAction::kShowHelp) return InputEvent{InputEvent::kShowHelp, {}};
+  InputEvent typed{InputEvent::kKeys, {}};
+  if (!press.key.empty()) typed.keys.push_back(std::move(press.key));
+  return typed;
+}
+
 InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {
   switch (event.type) {
     case SDL_QUIT:
@@ -67,22 +81,9 @@ InputEvent Translate(const SDL_Event& event, KeyTranslator& translator) {
     case SDL_RENDER_DEVICE_RESET:
       translator.Other();
       return InputEvent{InputEvent::kLost, {}};
-    case SDL_KEYDOWN: {
-      KeyPress press =
-          translator.Press(KeyNameOf(event.key.keysym.scancode), event.key.repeat != 0);
-      if (press.action == WindowAction::kToggleFullScreen)
-        return InputEvent{InputEvent::kToggleFullScreen, {}};
-      if (press.action == WindowAction::kToggleWholeScale)
-        return InputEvent{InputEvent::kToggleWholeScale, {}};
-      if (press.action == WindowAction::kToggleSound)
-        return InputEvent{InputEvent::kToggleSound, {}};
-      if (press.action == WindowAction::kToggleFlash)
-        return InputEvent{InputEvent::kToggleFlash, {}};
-      if (press.action == WindowAction::kShowHelp) return InputEvent{InputEvent::kShowHelp, {}};
-      InputEvent typed{InputEvent::kKeys, {}};
-      if (!press.key.empty()) typed.keys.push_back(std::move(press.key));
-      return typed;
-    }
+    case SDL_KEYDOWN:
+      return TranslatePress(KeyNameOf(event.key.keysym.scancode), event.key.repeat != 0,
+                            translator);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       translator.Other();

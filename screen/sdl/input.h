@@ -35,6 +35,9 @@ struct InputEvent {
 // The platform-neutral name of the key at a place of the keyboard.
 KeyName KeyNameOf(SDL_Scancode code);
 
+// What a press of the key at this place means (as an SDL_KEYDOWN's).
+InputEvent TranslatePress(KeyName name, bool repeat, KeyTranslator& translator);
+
 // What an event means. The translator is given every event, to keep a keypad digit from
 // counting twice.
 InputEvent Translate(const SDL_Event& event, KeyTranslator& translator);

@@ -86,6 +86,9 @@ class SdlVideo {
   }
   // Whether an event waits to be handled (where the window waits itself).
   bool EventsWaiting() { return x11_->EventsWaiting(); }
+  // Reads what came (where the window waits itself): the keys it reads itself into `keys`;
+  // true where other events wait for SDL.
+  bool ReadKeys(std::vector<KeyEvent>& keys) { return x11_->ReadKeys(keys); }
 
   // Shows the model: the tiles it marked changed, composed, scaled and sent; or all of it on a
   // black surround when the window was damaged or its size or surface changed.

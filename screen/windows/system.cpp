@@ -46,6 +46,10 @@ std::string TooFewDescriptors() {
   return "too many files open";
 }
 
+bool KeysComeStraight() {
+  return false;  // no X server's keyboard is read here
+}
+
 LeanVideoStart::LeanVideoStart() = default;
 LeanVideoStart::~LeanVideoStart() = default;
 

@@ -62,4 +62,24 @@ bool X11Window::EventsWaiting() {
   return false;
 }
 
+bool X11Window::ReadKeys(std::vector<KeyEvent>& keys) {
+  keys.clear();
+  return true;
+}
+
+bool X11Keys::Start(void*, unsigned long) {
+  return false;
+}
+
+void X11Keys::Stop() {}
+void X11Keys::LearnAgain() {}
+
+void X11Keys::Read(std::vector<KeyEvent>& keys) {
+  keys.clear();
+}
+
+bool X11Keys::Takes(const void*) {
+  return false;
+}
+
 }  // namespace screen

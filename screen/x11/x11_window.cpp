@@ -336,6 +336,12 @@ void X11Window::Settle() {
 
 bool X11Window::Wait(int milliseconds) {
   Display* display = AsDisplay(display_);
+  // Once the first picture is out: learning the keyboard takes two round trips.
+  if (!keys_tried_) {
+    keys_tried_ = true;
+    keys_.Start(display_, window_);
+  }
+  keys_.LearnAgain();
   // A request since everything was last sent and read may be unsent, and what answered it may
   // have brought events that Xlib read but did not queue: both are seen to first. Without one,
   // every read since (SDL's handling of the events) queued all that it found.
@@ -343,13 +349,26 @@ bool X11Window::Wait(int milliseconds) {
     XFlush(display);
     settled_ = NextRequest(display);
   }
-  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  if (keys_.Waiting() || XEventsQueued(display, QueuedAlready) > 0) return true;
   return wait_.Wait(ConnectionNumber(display), milliseconds);
 }
 
 bool X11Window::EventsWaiting() {
   Display* display = AsDisplay(display_);
-  return XEventsQueued(display, QueuedAlready) > 0 || wait_.Wait(ConnectionNumber(display), 0);
+  return keys_.Waiting() || XEventsQueued(display, QueuedAlready) > 0 ||
+         wait_.Wait(ConnectionNumber(display), 0);
+}
+
+bool X11Window::ReadKeys(std::vector<KeyEvent>& keys) {
+  Display* display = AsDisplay(display_);
+  if (!keys_.started()) {
+    keys.clear();
+    return true;
+  }
+  // Without events queued, reads the connection once; the keys in what came are taken as read.
+  XEventsQueued(display, QueuedAfterReading);
+  keys_.Read(keys);
+  return XEventsQueued(display, QueuedAlready) > 0;
 }
 
 }  // namespace screen

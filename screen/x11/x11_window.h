@@ -16,6 +16,7 @@
 #include "screen/picture.h"
 #include "screen/system.h"
 #include "screen/units/pixel_format.h"
+#include "screen/x11/x11_keys.h"
 
 struct SDL_Window;
 
@@ -75,6 +76,9 @@ class X11Window {
   void WakeUp() { wait_.Wake(); }
   // Whether an event is there to be handled: read already, or waiting on the connection.
   bool EventsWaiting();
+  // Reads what came on the connection, once, and gives the key events among it that the window
+  // reads itself (X11Keys, from the first wait on); true where other events wait for SDL.
+  bool ReadKeys(std::vector<KeyEvent>& keys);
 
  private:
   struct Shared;  // the shared image and its memory
@@ -95,6 +99,8 @@ class X11Window {
   bool put_pending_ = false;    // which the server may not have read yet
   unsigned long settled_ = 0;   // the next request when all was sent and read
   ConnectionWait wait_;
+  X11Keys keys_;
+  bool keys_tried_ = false;
 };
 
 }  // namespace screen

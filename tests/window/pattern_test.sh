@@ -44,4 +44,38 @@ x_ended 5 || fail "Escape did not end the pattern"
 [ "$STATUS" = 0 ] || fail "pattern ended with status $STATUS"
 tail -n 1 "$WORK/pattern.out" | grep -qx 1b || fail "Escape was not the last key read"
 
+# Where no input method stands between the keys and the window, the window reads the keyboard
+# itself instead of SDL: the same keys typed both ways read the same. SDL's own reading shows in
+# the user time it sets on the window at every press, which the window's own never changes.
+# (xdotool's first type may map a key for the moment: a key pressed then is SDL's either way.)
+user_time() { xprop -id "$WIN" _NET_WM_USER_TIME 2>/dev/null; }
+for way in own sdl; do
+  if [ "$way" = own ]; then
+    x_launch "keys-$way" "$PATTERN"
+  else
+    SDL_IM_MODULE=none x_launch "keys-$way" "$PATTERN"
+  fi
+  x_idle || fail "the pattern never settled into its key read ($way)"
+  xdotool type --delay 30 'q'
+  wait_until 10 test "$(wc -l <"$WORK/keys-$way.out")" -ge 1 || true
+  before=$(user_time)
+  xdotool key --delay 30 1 space asciitilde braceleft bar ctrl+1 ctrl+a shift+2 Caps_Lock a 1 \
+    Caps_Lock KP_Home KP_1 Num_Lock KP_1 KP_Home Num_Lock KP_Enter F11 F1 Tab shift+Tab BackSpace
+  xdotool keydown --delay 30 4 keyup 4 keydown 5 keydown 6 keyup 5 keyup 6
+  wait_until 10 test "$(wc -l <"$WORK/keys-$way.out")" -ge 20 || true
+  x_idle || true
+  after=$(user_time)
+  if [ "$way" = own ]; then
+    [ "$before" = "$after" ] || fail "SDL read keys the window reads: $before, then $after"
+  else
+    [ "$before" != "$after" ] || fail "the window read keys SDL should read: $after"
+  fi
+  xdotool key Escape
+  x_ended 5 || fail "Escape did not end the pattern ($way)"
+done
+own=$(tr '\n' ' ' <"$WORK/keys-own.out")
+sdl=$(tr '\n' ' ' <"$WORK/keys-sdl.out")
+[ "$own" = "$sdl" ] || fail "keys read by the window: '$own'; by SDL: '$sdl'"
+note "read both ways: $own"
+
 finish

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "screen/sdl/desktop.h"
 #include "screen/system.h"
@@ -67,6 +70,32 @@ bool IsRgb(const SDL_Surface* surface) {
   const SDL_PixelFormat* format = surface->format;
   return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
          format->Bmask == 0xFF;
+}
+
+// Each pixel of a row twice, into the row and the one below it (the scale of a window of 1280
+// by 800), four pixels at a time and past the cache: the window's pixels are read by the server,
+// never again by the program, and a line written whole need not be read first. False, with
+// nothing written, where the rows are not aligned for it or the processor cannot.
+bool DoubledTwice(const std::uint32_t* in, int w, std::uint32_t* out, std::uint32_t* below) {
+#if defined(__SSE2__)
+  if (((reinterpret_cast<std::uintptr_t>(out) | reinterpret_cast<std::uintptr_t>(below)) & 15) != 0)
+    return false;
+  int x = 0;
+  for (; x + 4 <= w; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + 2 * x), lo);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), hi);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(below + 2 * x), lo);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(below + 2 * x + 4), hi);
+  }
+  for (; x < w; ++x)
+    out[2 * x] = out[2 * x + 1] = below[2 * x] = below[2 * x + 1] = in[x];
+  return true;
+#else
+  (void)in, (void)w, (void)out, (void)below;
+  return false;
+#endif
 }
 
 }  // namespace
@@ -459,17 +488,23 @@ SDL_Rect SdlVideo::Repeat(SDL_Surface* surface, const Placement& place, const Re
     // One row of the window repeats each pixel, the rows under it repeat that row: copied, as
     // the window's pixels are seldom in the cache and a copy overwrites them without reading
     // them first (writing both rows of a double-size part pixel by pixel took twice as long).
+    // At twice the size both rows are streamed past the cache instead, which is faster still (a
+    // part of 320 by 128 pixels out of the cache: 21 µs copied, 17 µs streamed).
     std::uint32_t* first = out + static_cast<std::ptrdiff_t>(y) * scale * pitch;
     if (scale == 1) {
       std::copy_n(in, from.w, first);
       continue;
     }
+    if (scale == 2 && DoubledTwice(in, from.w, first, first + pitch)) continue;
     std::uint32_t* at = first;
     for (int x = 0; x < from.w; ++x)
       at = std::fill_n(at, scale, in[x]);
     for (int r = 1; r < scale; ++r)
       std::copy_n(first, to.w, first + static_cast<std::ptrdiff_t>(r) * pitch);
   }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed pixels are all written before the server is told of them
+#endif
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return to;
 }

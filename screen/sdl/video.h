@@ -112,8 +112,9 @@ class SdlVideo {
   // What the frame covered, as it shows without it: the surround black, the picture's margin
   // drawn again; adds the frame's parts to `sent`.
   void EraseFlash(SDL_Surface* surface, const Placement& place, std::vector<SDL_Rect>& sent);
-  // Where the picture is drawn: the window's surface, or pixels of the window's size that are
-  // converted to show; null when there is none. Sets the size of it the window shows.
+  // Where the picture is drawn: pixels shared with the X server, the window's surface, or
+  // pixels of the window's size that are converted to show; null when there is none. Sets the
+  // size of it the window shows.
   SDL_Surface* Target(int& width, int& height);
   // Shows these parts of the target in the window.
   void Send(SDL_Surface* surface, const std::vector<SDL_Rect>& parts);

@@ -390,16 +390,23 @@ void SdlVideo::DrawFlash(SDL_Surface* surface, const Placement& place, std::vect
 
 void SdlVideo::EraseFlash(SDL_Surface* surface, const Placement& place,
                           std::vector<SDL_Rect>& sent) {
-  FillSurround(surface, place.rect);
-  // The picture's margin strips, composed and scaled as any part: what the scaler writes for
-  // them covers every window pixel the frame took from the picture.
+  // Only the frame's parts are black again, not the whole surround (at 1366 by 768 in full
+  // screen the surround is 105,000 pixels, the frame 25,000); where the frame lies over the
+  // picture, the picture's margin strips, composed and scaled as any part, are drawn over it:
+  // what the scaler writes for them covers every window pixel the frame took from the picture.
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const std::vector<Rect> frame = FlashFrame(surface->w, surface->h, place.rect);
+  for (const Rect& part : frame) {
+    const SDL_Rect fill = ToSdl(part);
+    SDL_FillRect(surface, &fill, black);
+  }
   const Rect margin[] = {{0, 0, kWidth, kFlashMargin},
                          {0, kHeight - kFlashMargin, kWidth, kFlashMargin},
                          {0, 0, kFlashMargin, kHeight},
                          {kWidth - kFlashMargin, 0, kFlashMargin, kHeight}};
   for (const Rect& part : margin)
     Draw(surface, place, part);
-  for (const Rect& part : FlashFrame(surface->w, surface->h, place.rect))
+  for (const Rect& part : frame)
     sent.push_back(ToSdl(part));
 }
 

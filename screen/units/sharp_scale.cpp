@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define SHARP_SHUFFLE 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -49,6 +52,27 @@ inline __m128i Weights(std::uint16_t first, std::uint16_t second) {
 }
 #endif
 
+#if defined(SHARP_SHUFFLE)
+// The quads [begin, end) of a row: one load of four picture pixels, two shuffles and a blend for
+// each that takes four. Gives the quad it stopped at: `end`, or the first that takes more.
+__attribute__((target("ssse3"))) int AcrossQuads(const std::uint32_t* from, const SharpQuad* quads,
+                                                 int begin, int end, std::uint32_t* out) {
+  int q = begin;
+  for (; q < end && quads[q].first >= 0; ++q) {
+    const SharpQuad& quad = quads[q];
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + quad.first));
+    const __m128i p =
+        _mm_shuffle_epi8(four, _mm_loadu_si128(reinterpret_cast<const __m128i*>(quad.before)));
+    const __m128i r =
+        _mm_shuffle_epi8(four, _mm_loadu_si128(reinterpret_cast<const __m128i*>(quad.after)));
+    const auto* w = reinterpret_cast<const __m128i*>(quad.weights);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * q),
+                     Blend4(p, r, _mm_loadu_si128(w), _mm_loadu_si128(w + 1)));
+  }
+  return q;
+}
+#endif
+
 }  // namespace
 
 // Pixel x of the place samples the picture at (x + 1/2) * source / target. In the picture
@@ -84,6 +108,20 @@ void SharpScaler::Prepare(const Placement& place) {
   enlarge_ = place.enlarge;
   across_ = Taps(kWidth, width_, enlarge_);
   down_ = Taps(kHeight, height_, enlarge_);
+  quads_.assign(across_.size() / 4, SharpQuad{});
+  for (std::size_t q = 0; q < quads_.size(); ++q) {
+    SharpQuad& quad = quads_[q];
+    const Tap* t = &across_[4 * q];
+    quad.first = t[0].before;
+    if (t[3].after - quad.first > 3 || quad.first + 4 > kWidth) quad.first = -1;
+    for (int i = 0; i < 4; ++i) {
+      for (int b = 0; b < 4; ++b) {
+        quad.before[4 * i + b] = static_cast<std::uint8_t>(4 * (t[i].before - t[0].before) + b);
+        quad.after[4 * i + b] = static_cast<std::uint8_t>(4 * (t[i].after - t[0].before) + b);
+        quad.weights[4 * i + b] = t[i].weight;
+      }
+    }
+  }
   for (Line& line : lines_) {
     line.row = -1;
     line.pixels.resize(width_);
@@ -124,6 +162,18 @@ const std::uint32_t* SharpScaler::Across(const std::uint32_t* picture, int row, 
   line.end = end;
   const std::uint32_t* from = picture + static_cast<std::size_t>(row) * kWidth;
   int x = begin;
+#if defined(SHARP_SHUFFLE)
+  static const bool shuffle = __builtin_cpu_supports("ssse3");
+  if (shuffle) {
+    // To a multiple of four one at a time, then four at a time from four picture pixels.
+    for (; x < end && x % 4 != 0; ++x) {
+      const Tap& t = across_[x];
+      line.pixels[x] = Blend(from[t.before], from[t.after], t.weight);
+    }
+    x = 4 * AcrossQuads(from, quads_.data(), x / 4,
+                        std::min(end / 4, static_cast<int>(quads_.size())), line.pixels.data());
+  }
+#endif
 #if defined(__SSE2__)
   // Four at a time, every pixel blended: a weight of 0 or 256 gives one of the two exactly.
   for (; x + 4 <= end; x += 4) {

@@ -11,6 +11,16 @@
 
 namespace screen {
 
+// Four pixels of a place's row at once, from a multiple of four: the four pixels of the picture
+// from `first` that they take, which of those each takes before and after where it samples (as
+// byte shuffles) and their weights, each in four 16-bit lanes. `first` is -1 where they take
+// more than four, or four from there would run past the row.
+struct SharpQuad {
+  std::uint8_t before[16], after[16];
+  std::uint16_t weights[16];
+  int first;
+};
+
 class SharpScaler {
  public:
   // Ready for this placement's size and enlargement; nothing is done when it is the last one.
@@ -44,6 +54,7 @@ class SharpScaler {
 
   int width_ = 0, height_ = 0, enlarge_ = 0;
   std::vector<Tap> across_, down_;
+  std::vector<SharpQuad> quads_;  // across_, four at a time
   // The last two rows scaled across, for the rows of the place that repeat or blend them.
   struct Line {
     int row = -1, begin = 0, end = 0;

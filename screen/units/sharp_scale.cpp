@@ -108,6 +108,7 @@ void SharpScaler::Prepare(const Placement& place) {
   enlarge_ = place.enlarge;
   across_ = Taps(kWidth, width_, enlarge_);
   down_ = Taps(kHeight, height_, enlarge_);
+#if defined(SHARP_SHUFFLE)
   quads_.assign(across_.size() / 4, SharpQuad{});
   for (std::size_t q = 0; q < quads_.size(); ++q) {
     SharpQuad& quad = quads_[q];
@@ -122,6 +123,7 @@ void SharpScaler::Prepare(const Placement& place) {
       }
     }
   }
+#endif
   for (Line& line : lines_) {
     line.row = -1;
     line.pixels.resize(width_);

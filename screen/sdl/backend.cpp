@@ -137,12 +137,11 @@ void SdlBackend::PumpEvents() {
   FlashLeft();
   if (!video_.CanWait()) {
     SDL_PumpEvents();
-    HandleQueued();
   } else if (video_.EventsWaiting()) {
     ReadWhatCame();
-  } else {
-    HandleQueued();
+    return;
   }
+  HandleQueued();
 }
 
 // The keys the window read itself came before anything SDL has still to read, and SDL's queue

@@ -24,31 +24,22 @@ inline std::uint32_t Blend(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
 }
 
 #if defined(__SSE2__)
-// Blend of four pixels at once, each channel in 16 bits: p * (256 - w) + q * w + 128 is at most
-// 255 * 256 + 128, so it is exact, as Blend is. w holds each pixel's weight in its four lanes,
-// for pixels 0 and 1 (low) and 2 and 3 (high).
-inline __m128i Blend4(__m128i p, __m128i q, __m128i w_low, __m128i w_high) {
-  const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
-  const __m128i half = _mm_set1_epi16(128);
-  const __m128i low = _mm_srli_epi16(
-      _mm_add_epi16(
-          _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(whole, w_low)),
-                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), w_low)),
-          half),
-      8);
-  const __m128i high = _mm_srli_epi16(
-      _mm_add_epi16(
-          _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(whole, w_high)),
-                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), w_high)),
-          half),
-      8);
-  return _mm_packus_epi16(low, high);
+// Blend's sums for four channels of two pixels, each in 16 bits: p * (256 - w) + q * w + 128 is
+// at most 255 * 256 + 128, so it is exact, as Blend is.
+inline __m128i BlendLanes(__m128i p, __m128i q, __m128i w) {
+  const __m128i v = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, v), _mm_mullo_epi16(q, w)),
+                                      _mm_set1_epi16(128)),
+                        8);
 }
 
-// The weights of two pixels, each in four lanes.
-inline __m128i Weights(std::uint16_t first, std::uint16_t second) {
-  return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(first)),
-                            _mm_set1_epi16(static_cast<short>(second)));
+// Blend of four pixels at once. w holds each pixel's weight in its four lanes, for pixels 0 and
+// 1 (low) and 2 and 3 (high).
+inline __m128i Blend4(__m128i p, __m128i q, __m128i w_low, __m128i w_high) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(
+      BlendLanes(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), w_low),
+      BlendLanes(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), w_high));
 }
 #endif
 
@@ -172,23 +163,9 @@ const std::uint32_t* SharpScaler::Across(const std::uint32_t* picture, int row, 
       const Tap& t = across_[x];
       line.pixels[x] = Blend(from[t.before], from[t.after], t.weight);
     }
-    x = 4 * AcrossQuads(from, quads_.data(), x / 4,
-                        std::min(end / 4, static_cast<int>(quads_.size())), line.pixels.data());
-  }
-#endif
-#if defined(__SSE2__)
-  // Four at a time, every pixel blended: a weight of 0 or 256 gives one of the two exactly.
-  for (; x + 4 <= end; x += 4) {
-    const Tap* t = &across_[x];
-    const __m128i p =
-        _mm_set_epi32(static_cast<int>(from[t[3].before]), static_cast<int>(from[t[2].before]),
-                      static_cast<int>(from[t[1].before]), static_cast<int>(from[t[0].before]));
-    const __m128i q =
-        _mm_set_epi32(static_cast<int>(from[t[3].after]), static_cast<int>(from[t[2].after]),
-                      static_cast<int>(from[t[1].after]), static_cast<int>(from[t[0].after]));
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(line.pixels.data() + x),
-        Blend4(p, q, Weights(t[0].weight, t[1].weight), Weights(t[2].weight, t[3].weight)));
+    if (x % 4 == 0)
+      x = 4 * AcrossQuads(from, quads_.data(), x / 4,
+                          std::min(end / 4, static_cast<int>(quads_.size())), line.pixels.data());
   }
 #endif
   // Most pixels of the place copy one pixel of the picture; only those at its edges blend.

@@ -135,14 +135,17 @@ bool X11Keys::Takes(const void* any) {
       if (key.window != window_ || key.keycode >= 256) return false;
       // A key held stays with whoever had its press, so that each side sees its release.
       const unsigned code = key.keycode;
-      const bool take = ours_down_[code] || (!sdl_down_[code] && !stale_ && takes_[code]);
+      const bool was_down = ours_down_[code];
+      const bool take = was_down || (!sdl_down_[code] && !stale_ && takes_[code]);
       if (key.type == KeyPress) {
         (take ? ours_down_ : sdl_down_)[code] = true;
       } else {
         ours_down_[code] = sdl_down_[code] = false;
       }
       if (!take) return false;
-      taken_.push_back(Taken{key.type, key.keycode, key.state, key.time});
+      // As SDL tells them: a press of a key held is a repeat; a release of a key up is nothing.
+      if (key.type == KeyPress || was_down)
+        taken_.push_back(Taken{key.type, key.keycode, key.state, key.time, was_down});
       return true;
     }
     case FocusOut:
@@ -150,7 +153,9 @@ bool X11Keys::Takes(const void* any) {
       if (event.xfocus.window == window_ && event.xfocus.mode != NotifyGrab &&
           event.xfocus.mode != NotifyUngrab && event.xfocus.detail != NotifyInferior &&
           event.xfocus.detail != NotifyPointer) {
-        taken_.push_back(Taken{FocusOut, 0, 0, 0});
+        // No release will come of a key held as the window loses the keyboard.
+        for (unsigned code = 0; code < 256; ++code)
+          if (ours_down_[code]) taken_.push_back(Taken{KeyRelease, code, 0, 0, true});
         ours_down_.reset();
         sdl_down_.reset();  // SDL lets its keys go too
       }
@@ -172,25 +177,18 @@ void X11Keys::Read(std::vector<KeyEvent>& keys) {
   if (!started()) return;
   for (std::size_t i = 0; i < taken_.size(); ++i) {
     const Taken& key = taken_[i];
-    if (key.type == FocusOut) {
-      // No release will come of a key held as the window loses the keyboard.
-      for (unsigned code = 0; code < 256; ++code)
-        if (down_[code]) keys.push_back(KeyEvent{false, false, names_[code], {}});
-      down_.reset();
-      continue;
-    }
     if (key.type == KeyRelease) {
-      if (!down_[key.keycode]) continue;
-      // The release of a repeat where the server's repeats are not told apart, as SDL drops it.
+      // The release of a repeat where the server's repeats are not told apart, as SDL drops it:
+      // the key stays down, and the press after it is a repeat.
       if (i + 1 < taken_.size() && taken_[i + 1].type == KeyPress &&
-          taken_[i + 1].keycode == key.keycode && taken_[i + 1].time - key.time < 2)
+          taken_[i + 1].keycode == key.keycode && taken_[i + 1].time - key.time < 2) {
+        taken_[i + 1].repeat = true;
         continue;
-      down_[key.keycode] = false;
+      }
       keys.push_back(KeyEvent{false, false, names_[key.keycode], {}});
       continue;
     }
-    KeyEvent press{true, down_[key.keycode], names_[key.keycode], {}};
-    down_[key.keycode] = true;
+    KeyEvent press{true, key.repeat, names_[key.keycode], {}};
     XKeyEvent event{};
     event.type = KeyPress;
     event.display = static_cast<Display*>(display_);

@@ -60,10 +60,11 @@ class X11Keys {
 
  private:
   struct Taken {
-    int type;  // KeyPress, KeyRelease, or FocusOut (every key down is up)
+    int type;  // KeyPress or KeyRelease
     unsigned keycode;
     unsigned state;
     unsigned long time;
+    bool repeat;  // a press of a key held (a release is always of a key that was down)
   };
   bool Learn();  // the keyboard's places and which keys are taken
 
@@ -73,7 +74,6 @@ class X11Keys {
   bool stale_ = false;                     // the keyboard changed since it was learnt
   std::bitset<256> takes_;                 // the keys taken, by their codes
   std::bitset<256> ours_down_, sdl_down_;  // held, as Xlib reads them, whose press was taken or not
-  std::bitset<256> down_;                  // held, as Read tells them
   KeyName names_[256] = {};
   std::vector<Taken> taken_;
 };
